@@ -1,0 +1,58 @@
+// KVAnalyze: the analyzer. The windows are not part of this build yet; the
+// headless modes run the same start-up the windows will.
+
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "analyzer/main/batch_init.h"
+#include "analyzer/main/batch_mirror.h"
+#include "analyzer/main/batch_run.h"
+
+namespace {
+
+void printHelp() {
+  std::cout << "使い方: KVAnalyze --init [--user 作者名]\n"
+               "\n"
+               "  --init          起動処理（INIファイル・カタログ読込、ストアの作成・最適化・リンク再作成・\n"
+               "                  スキーマ更新・アドイン登録、色設定の読込）を画面なしで行い、結果を表示します。\n"
+               "  --user NAME     作者名が未登録のとき、基本設定の作者名として NAME を登録します。\n"
+               "\n"
+               "フォルダ: KV_APPDIR（プログラムフォルダ: KVAnalyze.ini とストア）、\n"
+               "          KV_WINDIR（VELK.INI のあるフォルダ、既定は ~/.config/kv）。\n"
+               "終了コード: 0 成功、1 起動処理の失敗、2 引数の誤り。\n";
+  std::cout << "\n" << kv::analyzer::batchRunHelp();
+  std::cout << "\n" << kv::analyzer::batchMirrorHelp();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // --run (batch analysis) reads its own options: batch_run.h.
+  if (kv::analyzer::isBatchRunCommand(argc, argv)) return kv::analyzer::runBatchRunCommand(argc, argv);
+  if (kv::analyzer::isBatchMirrorCommand(argc, argv)) return kv::analyzer::runBatchMirrorCommand(argc, argv);
+
+  bool init = false;
+  std::optional<std::string> user;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--init") {
+      init = true;
+    } else if (arg == "--user" && i + 1 < argc) {
+      user = argv[++i];
+    } else if (arg == "--help" || arg == "-h") {
+      printHelp();
+      return 0;
+    } else {
+      std::cerr << "KVAnalyze: 不明な引数です: " << arg << "\n";
+      printHelp();
+      return 2;
+    }
+  }
+  if (!init) {
+    printHelp();
+    return 2;
+  }
+  return kv::analyzer::runBatchInit(user);
+}
