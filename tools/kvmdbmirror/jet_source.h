@@ -1,0 +1,43 @@
+#pragma once
+// An open Jet database file (Jet3, Jet4 or ACE) read through libmdb, with the
+// checks libmdb leaves out: a page it would read past the end of a truncated
+// file is reported instead of silently ending a table early.
+
+#include "tools/kvmdbmirror/libmdb.h"
+
+#include <string>
+#include <vector>
+
+namespace kv::mdbmirror {
+
+class JetSource {
+ public:
+  // Opens the file read-only. Throws SourceError when it is missing, not a
+  // Jet database, or visibly cut short.
+  explicit JetSource(const std::string& path);
+  ~JetSource();
+  JetSource(const JetSource&) = delete;
+  JetSource& operator=(const JetSource&) = delete;
+
+  const std::string& path() const { return path_; }
+  MdbHandle* handle() const { return mdb_; }
+  bool isJet3() const;
+  int jetVersion() const;  // 0 Jet3, 1 Jet4, 2 and more ACE
+  unsigned long pageCount() const { return pageCount_; }
+
+  // The user tables (no system or linked tables), in catalog order.
+  std::vector<MdbCatalogEntry*> userTables();
+
+  // Throws SourceError unless page lies inside the file.
+  void requirePage(unsigned long page, const char* what) const;
+
+ private:
+  void useOwnTextDecoding();
+  void checkCatalogPages();
+
+  std::string path_;
+  MdbHandle* mdb_ = nullptr;
+  unsigned long pageCount_ = 0;
+};
+
+}  // namespace kv::mdbmirror
