@@ -1,0 +1,26 @@
+#include "analyzer/core/conditions/key_sql.h"
+
+#include "analyzer/core/conditions/run_prefix.h"
+#include "common/errors.h"
+
+namespace kv::analyzer {
+
+void subKeySql(const Catalog& catalog, const AnalysisWindowModel& window, std::string& orderBy,
+               std::string& select) {
+  for (int i = 0; i < kKeySlots; ++i) {
+    const std::string& slot = window.txtKomoku[static_cast<std::size_t>(i)];
+    if (slot.empty()) continue;
+    const cond::PrefixedItem key = cond::splitRunPrefix(slot);
+    const auto index = catalog.itemIndex(key.item);
+    if (!index || *index < 0 || static_cast<std::size_t>(*index) >= catalog.strKey.size())
+      throw KvError(err::kInvalidCall,
+                    "プロシージャの呼び出し、または引数が不正です。(集計キー \"" + slot + "\" は項目にありません)");
+    const std::string expression =
+        cond::runExpression(catalog, catalog.strKey[static_cast<std::size_t>(*index)], key.target);
+    orderBy += (i == 0 ? " ORDER BY " : ",") + expression;
+    const std::string column = expression + " AS " + slot;
+    if (select.find(column) == std::string::npos) select += "," + column;
+  }
+}
+
+}  // namespace kv::analyzer

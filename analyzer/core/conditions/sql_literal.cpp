@@ -1,0 +1,17 @@
+#include "analyzer/core/conditions/sql_literal.h"
+
+namespace kv::analyzer {
+
+std::string sqlEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    out.push_back(c);
+    if (c == '\'') out.push_back('\'');
+  }
+  return out;
+}
+
+std::string sqlQuoted(std::string_view text) { return "'" + sqlEscaped(text) + "'"; }
+
+}  // namespace kv::analyzer

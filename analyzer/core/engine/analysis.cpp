@@ -1,0 +1,54 @@
+#include "analyzer/core/engine/analysis.h"
+
+#include "analyzer/core/query/query_builder.h"
+#include "common/errors.h"
+#include "common/log/error_logger.h"
+
+namespace kv::analyzer {
+namespace {
+
+constexpr const char* kProcedure = "subBunseki";
+constexpr const char* kNothingToAnalyse = "条件を指定してから分析実行を行って下さい";
+constexpr const char* kAnalysing = "分析中です";
+constexpr int kResultTab = 1;
+
+bool nothingToAnalyse(const AnalysisWindowModel& window) {
+  return window.vaSpread3.rowCount() < 2 && window.txtFavorite.empty() && window.txtKomoku[0].empty();
+}
+
+bool runScan(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool silent) {
+  if (state.intBunsekiMode <= 0) return subKekkaHyouji(state, window, ui, funSqlCreate2(state, window), silent);
+  // The pair-bet scans (kinds 1 … 3) share this driver once they exist.
+  throw KvError(err::kInvalidCall, "プロシージャの呼び出し、または引数が不正です。(分析種類 " +
+                                       std::to_string(state.intBunsekiMode) + ")");
+}
+
+}  // namespace
+
+bool subBunseki(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool silent) {
+  try {
+    if (nothingToAnalyse(window)) {
+      ui.message(kNothingToAnalyse);
+      return false;
+    }
+    ui.progressLabel(kAnalysing);
+    ui.progressShow();
+    ui.doEvents();
+    ui.doEvents();
+    if (!runScan(state, window, ui, silent)) {
+      ui.progressHide();
+      return false;
+    }
+    window.vaSpread1.setRowCount(0);
+    window.lblIchiran = kDefaultLayout;
+    window.SSTab1 = kResultTab;
+    ui.progressHide();
+    return true;
+  } catch (const KvError& e) {
+    errorLogger().error(e, kProcedure);
+    ui.progressHide();
+    return false;
+  }
+}
+
+}  // namespace kv::analyzer

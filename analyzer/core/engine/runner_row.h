@@ -1,0 +1,66 @@
+#pragma once
+// The current row of a single-horse analysis statement, read in place from
+// the prepared statement (no copies), with the columns the engine reads
+// found once by their aliases.
+
+#include <sqlite3.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/db/record_columns.h"
+#include "common/db/statement.h"
+#include "common/db/value.h"
+
+namespace kv::analyzer {
+
+enum class RunnerField {
+  RaceKey, Date, ResultKey, HorseNumber, HorseName,
+  WinNumber1, WinNumber2, WinNumber3, WinPayout1, WinPayout2, WinPayout3,
+  PlaceNumber1, PlaceNumber2, PlaceNumber3, PlaceNumber4, PlaceNumber5,
+  PlacePayout1, PlacePayout2, PlacePayout3, PlacePayout4, PlacePayout5,
+  Finish, Anomaly, WinOdds,
+  Count
+};
+
+// The alias each field is read under (レースキー, 開催日, 単勝馬番１ …).
+const char* runnerFieldAlias(RunnerField field);
+
+class RunnerRow {
+ public:
+  // Finds the fields in the statement's result columns; throws SqlError 3265
+  // naming the first alias that is missing. The statement must outlive the row.
+  explicit RunnerRow(const db::Statement& statement);
+
+  // Text of a field on the current row; "" for Null. Valid until the next step.
+  std::string_view text(RunnerField field) const;
+  bool isNull(RunnerField field) const;
+  // Number of a field: nothing for Null or a text that is no number.
+  std::optional<double> number(RunnerField field) const;
+
+  // The result column of a field (0-based).
+  int column(RunnerField field) const { return index(field); }
+  // A column of the current row: its storage class (SQLITE_TEXT …), its
+  // text ("" for Null; valid until the next step) and its number (nothing
+  // for Null or a text that is no number; SINGLE columns at single precision).
+  int columnType(int column) const { return sqlite3_column_type(stmt_, column); }
+  sqlite3_stmt* handle() const { return stmt_; }
+  std::string_view textAt(int column) const;
+  std::optional<double> numberAt(int column) const;
+
+  // Any result column by name (ASCII case ignored): -1 when there is none.
+  int columnIndex(const std::string& name) const { return columns_.find(name); }
+  // A column's value as a record set field gives it (SINGLE columns at single precision).
+  db::Value value(int column) const { return columns_.read(stmt_, column); }
+
+ private:
+  int index(RunnerField field) const { return indexes_[static_cast<std::size_t>(field)]; }
+
+  sqlite3_stmt* stmt_;
+  db::RecordColumns columns_;
+  std::array<int, static_cast<std::size_t>(RunnerField::Count)> indexes_{};
+};
+
+}  // namespace kv::analyzer

@@ -1,0 +1,39 @@
+#include "analyzer/core/files/analysis_history.h"
+
+#include "analyzer/core/files/condition_text.h"
+#include "analyzer/core/model/condition_display_model.h"
+
+namespace kv::analyzer {
+
+void appendHistoryConditions(const AnalyzerState& state, AnalysisWindowModel& window) {
+  Grid& history = window.vaSpread5;
+  Grid& texts = window.vaSpread6;
+  const long row = history.MaxRows();
+  if (row < 1) return;
+  const std::string text = funJoukenText(state, window);
+  if (texts.MaxCols() < 1) texts.MaxCols(1);
+  texts.MaxRows(row);
+  texts.setCellKind(1, row, CellKind::StaticText);
+  texts.SetText(1, row, text);
+  if (history.MaxRows() > kHistoryMaxRows) {
+    history.removeRow(1);
+    texts.removeRow(1);
+  }
+}
+
+void clearHistory(AnalysisWindowModel& window) {
+  window.vaSpread5.MaxRows(0);
+  window.vaSpread6.MaxRows(0);
+}
+
+bool showHistoryConditions(AnalyzerState& state, AnalysisWindowModel& window, ConditionDisplayModel& display,
+                           long col, long row) {
+  if (col < 1 || row < 1 || row > window.vaSpread5.MaxRows()) return false;
+  const std::string text = window.vaSpread6.GetText(1, row);
+  if (text.empty()) return false;
+  subJoukenLoad(state, display, text, JoukenLoadMode::ConditionsOnly);
+  display.ShowJouken(window, text);
+  return true;
+}
+
+}  // namespace kv::analyzer

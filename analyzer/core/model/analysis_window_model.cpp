@@ -1,0 +1,55 @@
+#include "analyzer/core/model/analysis_window_model.h"
+
+namespace kv::analyzer {
+
+AnalysisWindowModel::AnalysisWindowModel() { setAnalysisKind(0); }
+
+void AnalysisWindowModel::setAnalysisKind(int kind) {
+  optSyurui = kind;
+  if (kind == 2)
+    lblJiku = "軸馬のお気に入り";
+  else if (kind == 3)
+    lblJiku = "相手馬のお気に入り";
+  else
+    lblJiku.clear();  // the pair-bet favorite field is hidden
+}
+
+std::string AnalysisWindowModel::tabCaption(int tab) const {
+  const bool pair = optSyurui != 0;
+  switch (tab) {
+    case 0:
+      return pair ? "条件設定【馬連】" : "条件設定";
+    case 1:
+      return pair ? "分析結果【馬連】" : "分析結果";
+    case 2:
+      return "一覧表示";
+    case 3:
+      return "分析結果履歴";
+    default:
+      return {};
+  }
+}
+
+int AnalysisWindowModel::keyCount() const {
+  int n = 0;
+  while (n < kKeySlots && !txtKomoku[n].empty()) ++n;
+  return n;
+}
+
+int AnalysisWindowModel::sortByHeaderClick(Grid& grid, long clickedColumn, long keyColumn) {
+  const int order = (lastSortColumn == clickedColumn && lastSortOrder == 1) ? 2 : 1;
+  lastSortColumn = clickedColumn;
+  lastSortOrder = order;
+  if (grid.MaxRows() < 1 || grid.MaxCols() < 1) return order;
+  grid.Row(1);
+  grid.Col(1);
+  grid.Row2(grid.MaxRows());
+  grid.Col2(grid.MaxCols());
+  grid.SortBy(0);
+  grid.SortKey(1, keyColumn);
+  grid.SortKeyOrder(1, order);
+  grid.Action(25);
+  return order;
+}
+
+}  // namespace kv::analyzer

@@ -1,0 +1,254 @@
+// The analysis engine on twenty years of generated races (kvracegen --years
+// 20), against the floor: the same statement text stepped by a minimal loop
+// that reads every column, on the same connection, in the same run.
+//
+//   engine_bench [DATA_DIR]     (default $KV_BENCH_DATA, else /work/benchdata-20)
+//
+// Prints, each the best of three runs:
+//   - subBunseki without keys over all runs (list limited to 2000) / floor
+//   - subBunseki with the keys 開催場所 and a range-kind-3 distance / its floor
+//   - the runner list without the limit / floor, and the peak resident memory
+//   - the layout list of 2000 runs with a ten-column layout, in seconds
+// with the connection as the database layer opens it, and the floor again
+// with a larger page cache and a memory map on the linked race files.
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analyzer/core/engine/analysis.h"
+#include "analyzer/core/list/list_view.h"
+#include "analyzer/core/query/query_builder.h"
+#include "common/catalog/catalog_reader.h"
+#include "common/db/access_layer.h"
+#include "common/log/error_logger.h"
+#include "common/store/store_tables.h"
+#include "common/ui/scripted_ui.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double seconds(const std::function<void()>& work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long statusKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + std::string(field).size(), nullptr, 10);
+  return 0;
+}
+
+// Lets the peak resident size start again from the present one.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The floor: every column of every row read as what it holds.
+std::size_t floorScan(kv::db::Connection& db, const std::string& sql) {
+  kv::db::Statement statement = db.prepare(sql);
+  sqlite3_stmt* s = statement.handle();
+  const int columns = sqlite3_column_count(s);
+  std::size_t bytes = 0;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    for (int c = 0; c < columns; ++c) {
+      switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER: bytes += static_cast<std::size_t>(sqlite3_column_int64(s, c) & 1); break;
+        case SQLITE_FLOAT: bytes += sqlite3_column_double(s, c) > 0; break;
+        case SQLITE_NULL: break;
+        default:
+          sqlite3_column_text(s, c);
+          bytes += static_cast<std::size_t>(sqlite3_column_bytes(s, c));
+      }
+    }
+  }
+  return bytes;
+}
+
+struct Bench {
+  kv::analyzer::AnalyzerState state;
+  kv::ScriptedUi ui;
+  std::string dataDir;
+  std::string storePath;
+
+  explicit Bench(std::string data) : dataDir(std::move(data)) {
+    kv::subIniGetAll(state.catalog, dataDir + "/KVAnalyze.ini");
+    const std::string folder = (fs::temp_directory_path() / "kv-engine-bench").string();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    storePath = folder + "/KVAnalyze.mdb";
+    {
+      auto store = kv::db::Connection::create(storePath);
+      for (const std::string& sql : kv::store::initialStoreStatements()) store->Execute(sql);
+      store->Execute(kv::store::kCreateResultDisplaySettings);
+      for (const std::string& sql : kv::store::resultDisplaySettingsDefaultRows()) store->Execute(sql);
+      store->Execute(kv::store::kCreateListDisplaySettings);
+    }
+    const auto link = [&](const std::vector<std::string>& tables, const std::string& file) {
+      for (std::size_t i = 1; i < tables.size(); ++i) kv::db::TBLink(storePath, dataDir + "/" + file, tables[i]);
+    };
+    link(state.catalog.strDataLink, "velk_data.mdb");
+    link(state.catalog.strCodeLink, "velk_code.mdb");
+    link(state.catalog.strKetoLink, "velk_keto.mdb");
+    link(state.catalog.strHensaLink, "KVHensaD.mdb");
+    state.dbMain = kv::db::Connection::open(storePath);
+    ui.onMessage = [](const kv::MessageBox&) {};
+  }
+
+  kv::analyzer::AnalysisWindowModel window(bool limited) {
+    kv::analyzer::AnalysisWindowModel w;
+    w.vaSpread3.setColumnCount(7);
+    w.vaSpread3.setRowCount(1);
+    w.chkSeigen = limited;
+    // A condition every run meets, so the command has something to analyse.
+    w.vaSpread3.setRowCount(2);
+    w.vaSpread3.setText(3, 1, "【拡張】");
+    w.vaSpread3.setText(6, 1, "D番組データ.レースキー <> ''");
+    return w;
+  }
+
+  bool analyse(kv::analyzer::AnalysisWindowModel& w) { return kv::analyzer::subBunseki(state, w, ui, true); }
+};
+
+struct Ratio {
+  double floor = 1e9, engine = 1e9;
+  void print(const char* what, double limit) const {
+    std::printf("%-52s floor %7.3f s  engine %7.3f s  ratio %.3f (target <= %.2f)\n", what, floor, engine,
+                engine / floor, limit);
+  }
+};
+
+// Best of three, floor and engine alternating so both see the same caches.
+Ratio compare(Bench& b, const std::string& sql, const std::function<void()>& engine) {
+  Ratio r;
+  for (int run = 0; run < 3; ++run) {
+    r.floor = std::min(r.floor, seconds([&] { floorScan(*b.state.dbMain, sql); }));
+    r.engine = std::min(r.engine, seconds(engine));
+  }
+  return r;
+}
+
+void addTenColumnLayout(kv::db::Connection& db) {
+  const char* items[] = {"開催場所", "Ｒ", "馬番", "馬名", "着順", "人気", "確定単勝オッズ", "騎手名", "距離", "斤量"};
+  db.Execute("DELETE FROM 一覧表示設定 WHERE 設定名='ベンチ'");
+  int order = 0;
+  for (const char* item : items)
+    db.Execute("INSERT INTO 一覧表示設定 VALUES ('ベンチ','" + std::string(item) + "'," + std::to_string(order++) + ",8)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data = argc > 1 ? argv[1] : (std::getenv("KV_BENCH_DATA") ? std::getenv("KV_BENCH_DATA") : "/work/benchdata-20");
+  if (!fs::exists(data + "/velk_data.mdb")) {
+    std::fprintf(stderr, "no race data in %s (kvracegen --years 20 --seed 1 --out DIR)\n", data.c_str());
+    return 2;
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  Bench b(data);
+  kv::db::Connection& db = *b.state.dbMain;
+  if (argc > 2 && std::string(argv[2]) == "--list-only") {  // one unlimited runner list, for a profiler
+    auto w = b.window(false);
+    std::printf("runner list: %.3f s\n", seconds([&] { b.analyse(w); }));
+    return 0;
+  }
+
+  // 1. No keys, all runs, list limited.
+  auto plain = b.window(true);
+  const std::string allRuns = kv::analyzer::funSqlCreate2(b.state, plain);
+  std::size_t runs = 0;
+  {
+    auto probe = b.window(true);
+    b.analyse(probe);
+    runs = static_cast<std::size_t>(probe.vaSpread2.number(1, 1).value_or(0));
+  }
+  std::printf("runs analysed: %zu\n", runs);
+  compare(b, allRuns, [&] {
+    auto w = b.window(true);
+    b.analyse(w);
+  }).print("subBunseki, no keys, list of 2000", 1.15);
+
+  // 2. Two keys: the course and a distance in given ranges.
+  auto keyed = b.window(true);
+  keyed.txtKomoku[0] = "開催場所";
+  keyed.txtKomoku[1] = "距離";
+  keyed.txtRange[1] = "3,1200,1400,1600,1800,2000,2200,2400";
+  const std::string keyedSql = kv::analyzer::funSqlCreate2(b.state, keyed);
+  compare(b, keyedSql, [&] {
+    auto w = keyed;
+    b.analyse(w);
+  }).print("subBunseki, keys 開催場所 + 距離 (kind 3)", 1.2);
+
+  // 3. The runner list without the limit, and the memory it takes.
+  long peakKiB = 0;
+  {
+    Ratio r;
+    for (int run = 0; run < 3; ++run) {
+      r.floor = std::min(r.floor, seconds([&] { floorScan(db, allRuns); }));
+      resetPeak();
+      const long before = statusKiB("VmRSS:");
+      auto w = b.window(false);
+      r.engine = std::min(r.engine, seconds([&] { b.analyse(w); }));
+      std::printf("  runner list rows %ld, resident before %ld MiB, peak during %ld MiB, grid %.1f MiB\n",
+                  w.vaSpread4.rowCount(), before / 1024, statusKiB("VmHWM:") / 1024,
+                  static_cast<double>(w.vaSpread4.memoryBytes()) / 1048576.0);
+      peakKiB = std::max(peakKiB, statusKiB("VmHWM:"));
+    }
+    r.print("runner list, no limit", 1.5);
+    std::printf("%-52s %ld MiB (target <= 350 MB)\n", "peak resident memory of the process", peakKiB / 1024);
+  }
+
+  // 4. The layout list of 2000 runs, ten columns.
+  addTenColumnLayout(db);
+  {
+    auto w = b.window(true);
+    b.analyse(w);
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      w.vaSpread1.setRowCount(0);
+      w.layoutBuiltFor.clear();
+      best = std::min(best, seconds([&] { kv::analyzer::showListLayout(b.state, w, b.ui, "ベンチ"); }));
+    }
+    std::printf("%-52s %.3f s for %ld rows x %ld columns (target <= 0.3 s)\n", "layout list, ten columns",
+                best, w.vaSpread1.rowCount(), w.vaSpread1.columnCount());
+  }
+
+  // 5. The floor with a larger page cache and memory-mapped race files.
+  {
+    double before = 1e9, after = 1e9;
+    for (int run = 0; run < 3; ++run) before = std::min(before, seconds([&] { floorScan(db, allRuns); }));
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db.handle(), "SELECT name FROM pragma_database_list", -1, &s, nullptr);
+    std::vector<std::string> schemas;
+    while (sqlite3_step(s) == SQLITE_ROW) schemas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    for (const std::string& schema : schemas) {
+      if (schema == "temp") continue;
+      sqlite3_exec(db.handle(), ("PRAGMA \"" + schema + "\".cache_size = -65536").c_str(), nullptr, nullptr, nullptr);
+      sqlite3_exec(db.handle(), ("PRAGMA \"" + schema + "\".mmap_size = 1073741824").c_str(), nullptr, nullptr, nullptr);
+    }
+    for (int run = 0; run < 3; ++run) after = std::min(after, seconds([&] { floorScan(db, allRuns); }));
+    std::printf("%-52s %.3f s -> %.3f s (cache 64 MiB, mmap 1 GiB on every schema)\n", "floor, connection tuned", before,
+                after);
+    compare(b, allRuns, [&] {
+      auto w = b.window(true);
+      b.analyse(w);
+    }).print("subBunseki, no keys, tuned connection", 1.15);
+  }
+
+  if (!kv::errorLogger().entries().empty())
+    std::printf("log entries: %zu, last: %s %s\n", kv::errorLogger().entries().size(),
+                kv::errorLogger().entries().back().procedure.c_str(),
+                kv::errorLogger().entries().back().error.description.c_str());
+  return 0;
+}
