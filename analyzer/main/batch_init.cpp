@@ -35,10 +35,15 @@ int runBatchInit(const std::optional<std::string>& user) {
   for (const auto* list : {&c.strThisLink, &c.strDataLink, &c.strCodeLink, &c.strKetoLink, &c.strHensaLink}) {
     for (size_t i = 1; i < list->size(); ++i) {
       ++linked;
-      if (state.dbMain->tableExists((*list)[i])) ++answering;
+      try {
+        state.dbMain->openSnapshot("SELECT COUNT(*) FROM [" + (*list)[i] + "]");
+        ++answering;
+      } catch (const KvError& e) {
+        std::cout << "リンクできていません: " << (*list)[i] << "（" << e.what() << "）\n";
+      }
     }
   }
-  std::cout << "リンクテーブル: " << answering << " / " << linked << '\n';
+  std::cout << "リンクテーブル: " << answering << " / " << linked << " が SELECT COUNT(*) に答えました\n";
   return 0;
 }
 
