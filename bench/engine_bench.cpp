@@ -2,7 +2,12 @@
 // 20), against the floor: the same statement text stepped by a minimal loop
 // that reads every column, on the same connection, in the same run.
 //
-//   engine_bench [DATA_DIR]     (default $KV_BENCH_DATA, else /work/benchdata-20)
+//   engine_bench [DATA_DIR [--tuned | --floor-settings | --list-only]]
+//   (DATA_DIR: default $KV_BENCH_DATA, else /work/benchdata-20)
+//   --tuned: every measurement on a connection with a larger page cache and
+//            memory-mapped files (sizes from KV_BENCH_CACHE_KIB, KV_BENCH_MMAP_BYTES)
+//   --floor-settings: the floor alone on connections tuned four ways
+//   --list-only: one unlimited runner list (for a profiler)
 //
 // Prints, each the best of three runs:
 //   - subBunseki without keys over all runs (list limited to 2000) / floor
@@ -120,6 +125,30 @@ struct Bench {
   bool analyse(kv::analyzer::AnalysisWindowModel& w) { return kv::analyzer::subBunseki(state, w, ui, true); }
 };
 
+// A larger page cache and a memory map on every schema of the connection
+// (the store and each attached race file).
+// Sizes from KV_BENCH_CACHE_KIB and KV_BENCH_MMAP_BYTES when set.
+long long envNumber(const char* name, long long fallback) {
+  const char* value = std::getenv(name);
+  return value ? std::atoll(value) : fallback;
+}
+
+void tuneConnection(kv::db::Connection& db) {
+  const long long cacheKiB = envNumber("KV_BENCH_CACHE_KIB", 65536);
+  const long long mmapBytes = envNumber("KV_BENCH_MMAP_BYTES", 1073741824);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db.handle(), "SELECT name FROM pragma_database_list", -1, &s, nullptr);
+  std::vector<std::string> schemas;
+  while (sqlite3_step(s) == SQLITE_ROW) schemas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  for (const std::string& schema : schemas) {
+    if (schema == "temp") continue;
+    const std::string pragma = "PRAGMA \"" + schema + "\".";
+    sqlite3_exec(db.handle(), (pragma + "cache_size = -" + std::to_string(cacheKiB)).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db.handle(), (pragma + "mmap_size = " + std::to_string(mmapBytes)).c_str(), nullptr, nullptr, nullptr);
+  }
+}
+
 struct Ratio {
   double floor = 1e9, engine = 1e9;
   void print(const char* what, double limit) const {
@@ -157,7 +186,41 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Bench b(data);
   kv::db::Connection& db = *b.state.dbMain;
+  const bool tunedFromStart = argc > 2 && std::string(argv[2]) == "--tuned";
+  if (tunedFromStart) {
+    tuneConnection(db);
+    std::printf("connection tuned from the start: cache %lld KiB, mmap %lld bytes on every schema\n",
+                envNumber("KV_BENCH_CACHE_KIB", 65536), envNumber("KV_BENCH_MMAP_BYTES", 1073741824));
+  }
+  if (argc > 2 && std::string(argv[2]) == "--floor-settings") {  // the floor on differently tuned connections
+    auto plainWindow = b.window(true);
+    const std::string sql = kv::analyzer::funSqlCreate2(b.state, plainWindow);
+    struct Setting {
+      const char* name;
+      long long cacheKiB, mmapBytes;
+      double best = 1e9;
+      kv::db::ConnectionPtr db;
+    };
+    std::vector<Setting> settings = {{"as opened (main 16 MiB, attached default)", 0, 0, 1e9, nullptr},
+                                     {"cache 64 MiB on every schema", 65536, 0, 1e9, nullptr},
+                                     {"mmap 1 GiB on every schema", 0, 1073741824, 1e9, nullptr},
+                                     {"cache 64 MiB + mmap 1 GiB", 65536, 1073741824, 1e9, nullptr}};
+    for (Setting& setting : settings) {
+      setting.db = kv::db::Connection::open(b.storePath);
+      if (setting.cacheKiB || setting.mmapBytes) {
+        setenv("KV_BENCH_CACHE_KIB", std::to_string(setting.cacheKiB ? setting.cacheKiB : 2000).c_str(), 1);
+        setenv("KV_BENCH_MMAP_BYTES", std::to_string(setting.mmapBytes).c_str(), 1);
+        tuneConnection(*setting.db);
+      }
+    }
+    for (int run = 0; run < 3; ++run)
+      for (Setting& setting : settings)
+        setting.best = std::min(setting.best, seconds([&] { floorScan(*setting.db, sql); }));
+    for (const Setting& setting : settings) std::printf("floor %-44s %.3f s\n", setting.name, setting.best);
+    return 0;
+  }
   if (argc > 2 && std::string(argv[2]) == "--list-only") {  // one unlimited runner list, for a profiler
+    if (std::getenv("KV_BENCH_CACHE_KIB")) tuneConnection(db);
     auto w = b.window(false);
     std::printf("runner list: %.3f s\n", seconds([&] { b.analyse(w); }));
     return 0;
@@ -172,7 +235,11 @@ int main(int argc, char** argv) {
     b.analyse(probe);
     runs = static_cast<std::size_t>(probe.vaSpread2.number(1, 1).value_or(0));
   }
-  std::printf("runs analysed: %zu\n", runs);
+  std::printf("runs analysed: %zu\nplan of the statement without keys:\n", runs);
+  {
+    kv::db::Statement plan = db.prepare("EXPLAIN QUERY PLAN " + allRuns);
+    while (plan.step()) std::printf("  %s\n", plan.columnText(plan.columnCount() - 1).c_str());
+  }
   compare(b, allRuns, [&] {
     auto w = b.window(true);
     b.analyse(w);
@@ -224,22 +291,13 @@ int main(int argc, char** argv) {
   }
 
   // 5. The floor with a larger page cache and memory-mapped race files.
-  {
+  if (!tunedFromStart) {
     double before = 1e9, after = 1e9;
     for (int run = 0; run < 3; ++run) before = std::min(before, seconds([&] { floorScan(db, allRuns); }));
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db.handle(), "SELECT name FROM pragma_database_list", -1, &s, nullptr);
-    std::vector<std::string> schemas;
-    while (sqlite3_step(s) == SQLITE_ROW) schemas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    for (const std::string& schema : schemas) {
-      if (schema == "temp") continue;
-      sqlite3_exec(db.handle(), ("PRAGMA \"" + schema + "\".cache_size = -65536").c_str(), nullptr, nullptr, nullptr);
-      sqlite3_exec(db.handle(), ("PRAGMA \"" + schema + "\".mmap_size = 1073741824").c_str(), nullptr, nullptr, nullptr);
-    }
+    tuneConnection(db);
     for (int run = 0; run < 3; ++run) after = std::min(after, seconds([&] { floorScan(db, allRuns); }));
-    std::printf("%-52s %.3f s -> %.3f s (cache 64 MiB, mmap 1 GiB on every schema)\n", "floor, connection tuned", before,
-                after);
+    std::printf("%-52s %.3f s -> %.3f s (cache %lld KiB, mmap %lld bytes on every schema)\n", "floor, connection tuned",
+                before, after, envNumber("KV_BENCH_CACHE_KIB", 65536), envNumber("KV_BENCH_MMAP_BYTES", 1073741824));
     compare(b, allRuns, [&] {
       auto w = b.window(true);
       b.analyse(w);

@@ -239,6 +239,25 @@ TEST_F(EngineTest, TwoKeysMergeACombinationMetAgainIntoItsFirstRow) {
   EXPECT_EQ(g.text(3, 2), "1");
 }
 
+TEST_F(EngineTest, MergingComparesNumericLabelsAsTheCellsShowThem) {
+  // 馬番 labels "01", "02" show as 1 and 2; the second race's 01/東京 is the
+  // first row's combination.
+  f.addRace("05240101", "20240101", 1000, {{"01", "A", 1}, {"02", "B", 2}}, {{{"01", 200}}, {}});
+  f.addRace("05240102", "20240101", 1000, {{"01", "C", 5}, {"02", "D", 6}}, {{{"03", 200}}, {}});
+  f.window.txtKomoku[0] = "馬番";
+  f.window.txtKomoku[1] = "開催場所";
+  ASSERT_TRUE(scan(RaceFixture::statement("", ",D番組データ.場コード AS 開催場所")));
+  const Grid& g = f.window.vaSpread2;
+  ASSERT_EQ(g.rowCount(), 2);
+  EXPECT_EQ(g.text(1, 1), "1");
+  EXPECT_EQ(g.text(3, 1), "2");
+  EXPECT_EQ(g.text(8, 1), "50.0");
+  // 勝率 was 100 (coloured) for the first part; 50 is above 20 still, and
+  // 複勝率 fell from 100 to 50, below 80: its colour goes.
+  EXPECT_EQ(g.backColor(8, 1), f.state.colors.勝率色);
+  EXPECT_EQ(g.backColor(10, 1), std::nullopt);
+}
+
 TEST_F(EngineTest, OneKeyNeverMerges) {
   f.addRace("05240101", "20240101", 1000, {{"01", "A", 1}}, {{{"01", 200}}, {}});
   f.addRace("05240102", "20240101", 1800, {{"01", "C", 1}}, {{{"01", 300}}, {}});
