@@ -107,6 +107,10 @@ std::vector<std::string> attachLinks(sqlite3* db) {
       const std::string schema = "kvlink" + std::to_string(attached + 1);
       try {
         executeRaw(db, "ATTACH DATABASE ?1 AS " + schema, {sqliteUri(file, "mode=ro")});
+        // Race files are scanned whole by analyses: a larger page cache per
+        // file (filled only as pages are read) cut the scan of 20 years by a
+        // quarter, while a memory map would count the whole file as memory.
+        executeRaw(db, "PRAGMA " + schema + ".cache_size = -65536");
         ++attached;
         it->second = schema;
       } catch (const SqlError&) {
