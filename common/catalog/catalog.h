@@ -45,6 +45,11 @@ struct Catalog {
   std::int16_t intZenCount = 0;
   std::vector<std::string> strZenKon, strZenZen;
 
+  // Appends an item after the last one (as a catalog file listing it next
+  // would) and returns its index; for catalogs built in code.
+  int appendItem(const std::string& group, const std::string& name, const std::string& key, int type,
+                 const std::string& data, const std::string& range, const std::string& msg = {});
+
   // Item index of a name, nothing when the catalog does not know it.
   std::optional<int> itemIndex(const std::string& name) const;
 };

@@ -20,6 +20,19 @@ void sizeOneBased(std::vector<std::string>& table, std::int16_t count) {
   table.assign(static_cast<std::size_t>(count) + 1, std::string());
 }
 
+void readPairLine(std::string_view line, std::string_view firstWord, std::string_view secondWord,
+                  std::int16_t& count, std::vector<std::string>& first, std::vector<std::string>& second) {
+  if (line.starts_with("Count=")) {
+    count = numberAt(line, 7);
+    sizeOneBased(first, count);
+    sizeOneBased(second, count);
+  } else if (line.starts_with(firstWord)) {
+    storeIndexed(line, firstWord.size(), 2, first);
+  } else if (line.starts_with(secondWord)) {
+    storeIndexed(line, secondWord.size(), 2, second);
+  }
+}
+
 void checkIndex(int index, std::size_t size, int firstIndex) {
   if (index < firstIndex || index >= static_cast<int>(size))
     throw KvError(err::kSubscript, "インデックスが有効範囲にありません。");

@@ -32,6 +32,12 @@ void sizeOneBased(std::vector<std::string>& table, std::int16_t count);
 void storeIndexed(std::string_view line, std::size_t wordLength, std::size_t digits,
                   std::vector<std::string>& table);
 
+// One line of a section of numbered pairs: "Count=" sizes both tables,
+// "<firstWord>NN=" and "<secondWord>NN=" (two index digits) fill them.
+// [HENKAN] This/Data and [ZENSOU1] Kon/Zen are read this way.
+void readPairLine(std::string_view line, std::string_view firstWord, std::string_view secondWord,
+                  std::int16_t& count, std::vector<std::string>& first, std::vector<std::string>& second);
+
 // KvError 9 unless index names an entry of a table of size entries starting
 // at firstIndex.
 void checkIndex(int index, std::size_t size, int firstIndex);

@@ -153,26 +153,12 @@ class CatalogLineHandler {
 
   // [HENKAN]: Count=, ThisXX=, DataXX=.
   void henkan(std::string_view line) {
-    if (line.starts_with("Count=")) {
-      c_.intHenkanCount = numberAt(line, 7);
-      for (auto* table : {&c_.strHenkanThis, &c_.strHenkanData}) sizeOneBased(*table, c_.intHenkanCount);
-    } else if (line.starts_with("This")) {
-      storeIndexed(line, 4, 2, c_.strHenkanThis);
-    } else if (line.starts_with("Data")) {
-      storeIndexed(line, 4, 2, c_.strHenkanData);
-    }
+    readPairLine(line, "This", "Data", c_.intHenkanCount, c_.strHenkanThis, c_.strHenkanData);
   }
 
   // [ZENSOU1]: Count=, KonXX=, ZenXX=.
   void zensou(std::string_view line) {
-    if (line.starts_with("Count=")) {
-      c_.intZenCount = numberAt(line, 7);
-      for (auto* table : {&c_.strZenKon, &c_.strZenZen}) sizeOneBased(*table, c_.intZenCount);
-    } else if (line.starts_with("Kon")) {
-      storeIndexed(line, 3, 2, c_.strZenKon);
-    } else if (line.starts_with("Zen")) {
-      storeIndexed(line, 3, 2, c_.strZenZen);
-    }
+    readPairLine(line, "Kon", "Zen", c_.intZenCount, c_.strZenKon, c_.strZenZen);
   }
 
   Catalog& c_;

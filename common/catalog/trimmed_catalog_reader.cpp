@@ -70,14 +70,7 @@ class TrimmedLineHandler {
   }
 
   void henkan(std::string_view line) {
-    if (line.starts_with("Count=")) {
-      c_.intHenkanCount = numberAt(line, 7);
-      for (auto* table : {&c_.strHenkanThis, &c_.strHenkanData}) sizeOneBased(*table, c_.intHenkanCount);
-    } else if (line.starts_with("This")) {
-      storeIndexed(line, 4, 2, c_.strHenkanThis);
-    } else if (line.starts_with("Data")) {
-      storeIndexed(line, 4, 2, c_.strHenkanData);
-    }
+    readPairLine(line, "This", "Data", c_.intHenkanCount, c_.strHenkanThis, c_.strHenkanData);
   }
 
   TrimmedCatalog& c_;

@@ -21,17 +21,7 @@ namespace kv::analyzer::enginetest {
 
 inline void addItem(Catalog& c, const std::string& name, const std::string& key, int type, const std::string& data,
                     const std::string& range, const std::string& group = "テスト") {
-  const int index = static_cast<int>(c.strName.size());
-  c.strGroup.push_back(group);
-  c.strName.push_back(name);
-  c.strKey.push_back(key);
-  c.intType.push_back(static_cast<std::int16_t>(type));
-  c.strData.push_back(data);
-  c.strRange.push_back(range);
-  c.strMsg.push_back("");
-  c.intOrder.push_back(static_cast<std::int16_t>(index));
-  c.colName[name] = index;
-  c.intJoukenCount = static_cast<std::int16_t>(index + 1);
+  c.appendItem(group, name, key, type, data, range);
 }
 
 inline Catalog fixtureCatalog() {
