@@ -12,6 +12,18 @@
 
 namespace {
 
+// The headless commands other than --init: each reads its own options.
+struct BatchCommand {
+  bool (*matches)(int argc, char** argv);
+  int (*run)(int argc, char** argv);
+  const char* (*help)();
+};
+
+const BatchCommand kBatchCommands[] = {
+    {kv::analyzer::isBatchRunCommand, kv::analyzer::runBatchRunCommand, kv::analyzer::batchRunHelp},
+    {kv::analyzer::isBatchMirrorCommand, kv::analyzer::runBatchMirrorCommand, kv::analyzer::batchMirrorHelp},
+};
+
 void printHelp() {
   std::cout << "使い方: KVAnalyze --init [--user 作者名]\n"
                "\n"
@@ -22,16 +34,15 @@ void printHelp() {
                "フォルダ: KV_APPDIR（プログラムフォルダ: KVAnalyze.ini とストア）、\n"
                "          KV_WINDIR（VELK.INI のあるフォルダ、既定は ~/.config/kv）。\n"
                "終了コード: 0 成功、1 起動処理の失敗、2 引数の誤り。\n";
-  std::cout << "\n" << kv::analyzer::batchRunHelp();
-  std::cout << "\n" << kv::analyzer::batchMirrorHelp();
+  for (const BatchCommand& command : kBatchCommands) std::cout << "\n" << command.help();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --run (batch analysis) reads its own options: batch_run.h.
-  if (kv::analyzer::isBatchRunCommand(argc, argv)) return kv::analyzer::runBatchRunCommand(argc, argv);
-  if (kv::analyzer::isBatchMirrorCommand(argc, argv)) return kv::analyzer::runBatchMirrorCommand(argc, argv);
+  for (const BatchCommand& command : kBatchCommands) {
+    if (command.matches(argc, argv)) return command.run(argc, argv);
+  }
 
   bool init = false;
   std::optional<std::string> user;
