@@ -136,6 +136,28 @@ TEST(PayoutCalculator, ScratchedRunnersAreOutOfThePools) {
   EXPECT_THAT(combinations(r.payouts.place), ElementsAre("02", "01"));  // seven starters: two places
 }
 
+TEST(PayoutCalculator, RankOutsidersFinishingTogetherPayWithinReason) {
+  // Eighteen runners, the two least backed (0.2 % each) first and second,
+  // the next least backed third.
+  std::vector<double> shares(18, 0.0);
+  std::vector<int> places(18, 0);
+  shares[16] = shares[17] = 0.002;
+  shares[15] = 0.004;
+  const double rest = (1.0 - 0.008) / 15.0;
+  for (int i = 0; i < 15; ++i) shares[i] = rest, places[i] = i + 4;
+  places[16] = 1, places[17] = 2, places[15] = 3;
+  SimulatedRace r = race(shares, places);
+  PayoutCalculator().settle(r);
+  ASSERT_EQ(r.payouts.wide.size(), 3u);
+  for (const auto* pool : {&r.payouts.quinella, &r.payouts.wide, &r.payouts.exacta, &r.payouts.trio}) {
+    ASSERT_FALSE(pool->empty());
+    for (const Paid& p : *pool) {
+      EXPECT_GE(p.yen, 10000) << p.combination;      // still a long shot
+      EXPECT_LE(p.yen, 5000000) << p.combination;    // bounded by what the public spreads on every ticket
+    }
+  }
+}
+
 TEST(PayoutCalculator, PayoutsNeverFallBelowHundredYen) {
   EXPECT_EQ(PayoutCalculator::pariMutuel(0.2, 0.95, 3, 0.6), 100);
   EXPECT_EQ(PayoutCalculator::winPayout(0.2, 0.9), 100);

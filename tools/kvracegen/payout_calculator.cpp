@@ -1,6 +1,7 @@
 #include "tools/kvracegen/payout_calculator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -16,6 +17,16 @@ namespace {
 int floorTen(double yen) {
   const double tens = std::floor(std::min(yen, 1e8) / 10.0 + 1e-9);
   return static_cast<int>(tens) * 10;
+}
+
+// Bettors spread a little money over every ticket of a pool, however
+// unlikely: no combination's share falls below this part of an even split.
+// Without it two rank outsiders pay out of all proportion (a pair with a
+// model share of 1e-7 would pay 100,000,000 yen).
+constexpr double kLongshotFloor = 0.02;
+
+double flooredShare(double share, int tickets) {
+  return std::max(share, kLongshotFloor / std::max(tickets, 1));
 }
 
 struct Starter {
@@ -164,8 +175,11 @@ void PayoutCalculator::settle(SimulatedRace& race) const {
         }
   }
 
+  const int pairTickets = n * (n - 1) / 2;
   auto payPairs = [&](const std::vector<std::pair<int, int>>& winners, double take, bool ordered,
-                      auto shareOf, std::vector<Paid>& out, std::size_t slots) {
+                      auto modelShare, std::vector<Paid>& out, std::size_t slots) {
+    const int tickets = ordered ? 2 * pairTickets : pairTickets;
+    auto shareOf = [&](int a, int b) { return flooredShare(modelShare(a, b), tickets); };
     double sum = 0.0;
     for (auto [a, b] : winners) sum += shareOf(a, b);
     for (auto [a, b] : winners) {
@@ -186,13 +200,14 @@ void PayoutCalculator::settle(SimulatedRace& race) const {
     payPairs(exactaWinners, takes_.exacta, true, [&](int a, int b) { return model.ordered2(a, b); },
              race.payouts.exacta, 6);
   if (race.payouts.trioSold) {
+    const int trioTickets = n * (n - 1) * (n - 2) / 6;
+    auto trioShare = [&](const std::array<int, 3>& t) { return flooredShare(model.set3(t[0], t[1], t[2]), trioTickets); };
     double sum = 0.0;
-    for (auto t : trioWinners) sum += model.set3(t[0], t[1], t[2]);
+    for (auto t : trioWinners) sum += trioShare(t);
     for (auto t : trioWinners) {
       if (race.payouts.trio.size() >= 3) break;
       race.payouts.trio.push_back({combinationText({number(t[0]), number(t[1]), number(t[2])}, true),
-                                   pariMutuel(takes_.trio, sum, static_cast<int>(trioWinners.size()),
-                                              model.set3(t[0], t[1], t[2]))});
+                                   pariMutuel(takes_.trio, sum, static_cast<int>(trioWinners.size()), trioShare(t))});
     }
   }
   if (race.payouts.bracketSold) {
