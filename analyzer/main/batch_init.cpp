@@ -3,14 +3,14 @@
 #include <iostream>
 
 #include "analyzer/core/startup/startup.h"
-#include "analyzer/main/console_ui.h"
+#include "common/ui/console_ui.h"
 #include "common/db/connection.h"
 #include "common/log/error_logger.h"
 
 namespace kv::analyzer {
 
 int runBatchInit(const std::optional<std::string>& user) {
-  ConsoleUi ui;
+  ConsoleUi ui("KVAnalyze", std::cout);
   if (user) ui.baseSettingsAnswers = {user, user};
   AnalyzerState state;
   Startup startup(state, ui);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/main/console_ui.h"
+#include "common/ui/console_ui.h"
 #include "common/db/jet_file.h"
 #include "common/db/jet_mirror.h"
 #include "common/settings/velk_settings.h"
@@ -40,7 +40,7 @@ int runBatchMirrorCommand(int argc, char** argv) {
     }
   }
 
-  ConsoleUi ui;
+  ConsoleUi ui("KVAnalyze", std::cout);
   int failures = 0;
   for (const auto& file : files) {
     const db::MirrorResult r = db::updateMirror(file, &ui, true);

@@ -3,75 +3,21 @@
 #include <filesystem>
 #include <iostream>
 
-#include "analyzer/core/conditions/condition_columns.h"
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/export/csv_export.h"
 #include "analyzer/core/export/text_report.h"
 #include "analyzer/core/files/condition_text.h"
 #include "analyzer/core/list/list_view.h"
+#include "analyzer/core/pairbet/pair_bet_table.h"
 #include "analyzer/core/query/query_builder.h"
-#include "analyzer/core/startup/startup.h"
-#include "analyzer/main/console_ui.h"
+#include "analyzer/core/model/new_analysis_window.h"
+#include "analyzer/main/batch_session.h"
 #include "common/log/error_logger.h"
 
 namespace kv::analyzer {
 namespace {
 
-constexpr const char* kProgram = "KVAnalyze";
-
-// Everything a person would have seen goes to standard error, so standard
-// output carries only the statement and the report.
-class BatchRunUi : public ConsoleUi {
- public:
-  void progressLabel(const std::string& label2) override {
-    std::string oneLine = label2;
-    for (char& ch : oneLine)
-      if (ch == '\n' || ch == '\r') ch = ' ';
-    std::cerr << oneLine << '\n';
-    ScriptedUi::progressLabel(label2);
-  }
-};
-
-// Prints the error entries written since the last call.
-class LogEcho {
- public:
-  LogEcho() : seen_(errorLogger().entries().size()) {}
-  void flush() {
-    const auto& entries = errorLogger().entries();
-    for (; seen_ < entries.size(); ++seen_) {
-      const auto& entry = entries[seen_];
-      if (entry.notice) continue;
-      std::cerr << kProgram << ": エラー " << entry.error.number << " [" << entry.procedure << "] "
-                << entry.error.description << '\n';
-    }
-  }
-
- private:
-  std::size_t seen_;
-};
-
-// The window title of a condition file: the file name without its last four
-// characters (the extension), as the open command titles a window.
-std::string captionFromPath(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos) return path;
-  std::string name = path.substr(slash + 1);
-  return name.size() > 4 ? name.substr(0, name.size() - 4) : name;
-}
-
-// The analysis window as it is after loading.
-void prepareWindow(AnalysisWindowModel& window, const std::string& path) {
-  Grid& conditions = window.vaSpread3;
-  conditions.MaxCols(cond::kColumnCount);
-  for (long c = 1; c <= cond::kColumnCount; ++c) conditions.setTitle(c, cond::kColumnTitles[c - 1]);
-  conditions.MaxRows(1);
-  conditions.ColWidth(cond::kColValue, 0);
-  conditions.ColWidth(cond::kColTargetIndex, 0);
-  window.lblIchiran = kDefaultLayout;
-  window.setAnalysisKind(0);
-  window.SaveFlgSet(false);
-  window.Caption = captionFromPath(path);
-}
+constexpr const char* kProgram = kBatchProgram;
 
 // Lines ended by LF for the terminal and for pipes.
 std::string withLineFeeds(const std::string& text) {
@@ -174,7 +120,8 @@ const char* batchRunHelp() {
          "\n"
          "  --run FILE      起動処理を画面なしで行い、条件ファイル（CP932、CR LF）を分析ウィンドウに読み込んで\n"
          "                  分析を実行し、分析結果のテキスト（フル）を標準出力に出力します。\n"
-         "  --report KIND   full（既定、統計14項目）または short（統計8項目）。\n"
+         "  --report KIND   full（既定、統計14項目）または short（統計8項目）。馬連分析（MODE 1～3）の条件\n"
+         "                  ファイルは、集計キー・馬券種類ごとの結果を表形式で出力します。\n"
          "  --csv OUT       分析結果を CSV ファイル（CP932、CR LF）に出力します。\n"
          "  --layout NAME   一覧表示設定 NAME で一覧を作成します（--list-csv と一緒に指定）。\n"
          "  --list-csv OUT  一覧（--layout が無いときは「配当のみ（デフォルト）」）を CSV ファイルに出力します。\n"
@@ -199,19 +146,12 @@ int runBatchRunCommand(int argc, char** argv) {
 }
 
 int runBatchRun(const BatchRunOptions& options) {
-  BatchRunUi ui;
-  if (options.user) ui.baseSettingsAnswers = {options.user, options.user};
+  // Standard output carries only the statement and the report.
+  ConsoleUi ui(kProgram, std::cerr);
   AnalyzerState state;
-  Startup startup(state, ui);
-  const StartupResult started = startup.Main();
-  if (!started.ok) {
-    std::cerr << kProgram << ": 起動できませんでした: " << started.failure << '\n';
-    if (auto& last = errorLogger().lastError(); last && started.failure.find(last->description) == std::string::npos)
-      std::cerr << kProgram << ": " << last->description << " (" << errorLogger().logPath() << ")\n";
-    return kBatchRunStartupFailed;
-  }
+  if (!startHeadless(state, ui, options.user)) return kBatchRunStartupFailed;
 
-  LogEcho log;
+  ErrorEcho log(kProgram);
   if (options.layout && *options.layout != kDefaultLayout && !layoutExists(state, *options.layout)) {
     log.flush();
     std::cerr << kProgram << ": 一覧表示設定がありません: " << *options.layout << '\n';
@@ -227,7 +167,7 @@ int runBatchRun(const BatchRunOptions& options) {
 
   AnalysisWindowModel window;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-  prepareWindow(window, ec ? path : absolute.string());
+  prepareNewAnalysisWindow(window, captionFromPath(ec ? path : absolute.string()));
   const int dropped = subJoukenLoad(state, window, path, JoukenLoadMode::File);
   log.flush();
   if (dropped != 0) std::cerr << kProgram << ": 読み込めなかった条件があります: " << path << '\n';
@@ -245,8 +185,10 @@ int runBatchRun(const BatchRunOptions& options) {
     return kBatchRunNothingAnalysed;
   }
 
-  const std::string report =
-      options.report == ReportKind::Full ? funTextReportFull(window) : funTextReportShort(window);
+  // Pair-bet results have their own columns: they print as a plain table.
+  const std::string report = state.intBunsekiMode >= 1       ? pairBetTable(window.vaSpread2)
+                             : options.report == ReportKind::Full ? funTextReportFull(window)
+                                                                  : funTextReportShort(window);
   std::cout << withLineFeeds(report) << std::flush;
 
   int status = kBatchRunOk;

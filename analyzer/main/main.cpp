@@ -9,6 +9,7 @@
 #include "analyzer/main/batch_init.h"
 #include "analyzer/main/batch_mirror.h"
 #include "analyzer/main/batch_run.h"
+#include "analyzer/main/batch_umaren.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct BatchCommand {
 const BatchCommand kBatchCommands[] = {
     {kv::analyzer::isBatchRunCommand, kv::analyzer::runBatchRunCommand, kv::analyzer::batchRunHelp},
     {kv::analyzer::isBatchMirrorCommand, kv::analyzer::runBatchMirrorCommand, kv::analyzer::batchMirrorHelp},
+    {kv::analyzer::isBatchUmarenCommand, kv::analyzer::runBatchUmarenCommand, kv::analyzer::batchUmarenHelp},
 };
 
 void printHelp() {

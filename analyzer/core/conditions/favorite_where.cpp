@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "analyzer/core/conditions/sql_literal.h"
+#include "common/db/sql_literal.h"
 #include "common/catalog/renaming.h"
 #include "common/db/value.h"
 #include "common/errors.h"

@@ -1,5 +1,6 @@
 #include "analyzer/core/engine/analysis.h"
 
+#include "analyzer/core/pairbet/pair_bet_analysis.h"
 #include "analyzer/core/query/query_builder.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
@@ -18,7 +19,9 @@ bool nothingToAnalyse(const AnalysisWindowModel& window) {
 
 bool runScan(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool silent) {
   if (state.intBunsekiMode <= 0) return subKekkaHyouji(state, window, ui, funSqlCreate2(state, window), silent);
-  // The pair-bet scans (kinds 1 … 3) share this driver once they exist.
+  if (state.intBunsekiMode <= 3)
+    return subKekkaHyoujiUma2(state, window, ui, funSqlCreateUma(state, window, state.intBunsekiMode),
+                              state.intBunsekiMode, silent);
   throw KvError(err::kInvalidCall, "プロシージャの呼び出し、または引数が不正です。(分析種類 " +
                                        std::to_string(state.intBunsekiMode) + ")");
 }

@@ -1,7 +1,7 @@
 #include "analyzer/core/engine/range_name.h"
 
 #include "analyzer/core/conditions/run_prefix.h"
-#include "analyzer/core/conditions/sql_literal.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 #include "common/text/tokens.h"

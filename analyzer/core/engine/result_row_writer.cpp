@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analyzer/core/conditions/sql_literal.h"
+#include "common/db/sql_literal.h"
 #include "analyzer/core/engine/lower_bound.h"
 #include "analyzer/core/engine/result_columns.h"
 #include "common/db/record_columns.h"

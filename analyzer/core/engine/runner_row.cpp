@@ -14,10 +14,12 @@ constexpr std::array<const char*, static_cast<std::size_t>(RunnerField::Count)> 
 
 const char* runnerFieldAlias(RunnerField field) { return kAliases[static_cast<std::size_t>(field)]; }
 
-RunnerRow::RunnerRow(const db::Statement& statement) : stmt_(statement.handle()), columns_(stmt_, 0) {
+RunnerRow::RunnerRow(const db::Statement& statement, RunnerColumns required)
+    : stmt_(statement.handle()), columns_(stmt_, 0) {
   for (std::size_t f = 0; f < kAliases.size(); ++f) {
     indexes_[f] = columns_.find(kAliases[f]);
-    if (indexes_[f] < 0)
+    const bool optional = required == RunnerColumns::PairBet && f == static_cast<std::size_t>(RunnerField::WinOdds);
+    if (indexes_[f] < 0 && !optional)
       throw SqlError(3265, std::string("このコレクションには項目がありません。(") + kAliases[f] + ")", statement.sql(), 0);
   }
 }
@@ -35,6 +37,7 @@ bool RunnerRow::isNull(RunnerField field) const { return sqlite3_column_type(stm
 std::optional<double> RunnerRow::number(RunnerField field) const { return numberAt(index(field)); }
 
 std::optional<double> RunnerRow::numberAt(int column) const {
+  if (column < 0) return std::nullopt;
   switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_NULL: return std::nullopt;
     case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(stmt_, column));

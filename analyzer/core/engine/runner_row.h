@@ -28,11 +28,15 @@ enum class RunnerField {
 // The alias each field is read under (レースキー, 開催日, 単勝馬番１ …).
 const char* runnerFieldAlias(RunnerField field);
 
+// The fields a statement must hold: all of them, or all but 確定単勝オッズ
+// (the pair-bet statements carry no odds; number(WinOdds) then gives nothing).
+enum class RunnerColumns { SingleHorse, PairBet };
+
 class RunnerRow {
  public:
   // Finds the fields in the statement's result columns; throws SqlError 3265
   // naming the first alias that is missing. The statement must outlive the row.
-  explicit RunnerRow(const db::Statement& statement);
+  explicit RunnerRow(const db::Statement& statement, RunnerColumns required = RunnerColumns::SingleHorse);
 
   // Text of a field on the current row; "" for Null. Valid until the next step.
   std::string_view text(RunnerField field) const;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "analyzer/core/conditions/sql_literal.h"
+#include "common/db/sql_literal.h"
 #include "analyzer/core/engine/range_name.h"
 #include "analyzer/core/list/list_row_query.h"
 #include "analyzer/core/list/runner_list.h"

@@ -1,7 +1,7 @@
 #include "analyzer/core/list/layout_query.h"
 
 #include "analyzer/core/conditions/run_prefix.h"
-#include "analyzer/core/conditions/sql_literal.h"
+#include "common/db/sql_literal.h"
 #include "analyzer/core/query/builder_step.h"
 #include "analyzer/core/query/query_parts.h"
 #include "common/catalog/renaming.h"

@@ -17,6 +17,17 @@ class PairBetWindowModel {
   std::array<std::string, 2> txtFavorite;   // (0) axis or BOX favorite, (1) partner favorite
   std::array<bool, 2> chkFavoGroup{};       // the name in txtFavorite(i) is a group
   Grid vaSpread2;                           // result grid
+
+  // The favorite frames: (0) the axis (or BOX) favorite, (1) the partner
+  // favorite, hidden in BOX mode.
+  std::array<std::string, 2> frmFavoCaption = {"軸馬用お気に入り", "相手馬用お気に入り"};
+  bool frmFavo1Visible = true;
+  // The kind option: 0 flow from the axis to the partners, 1 BOX.
+  void setSyurui(int kind) {
+    optSyurui = kind;
+    frmFavoCaption[0] = kind == 1 ? "ＢＯＸ用お気に入り" : "軸馬用お気に入り";
+    frmFavo1Visible = kind != 1;
+  }
 };
 
 }  // namespace kv::analyzer

@@ -1,6 +1,6 @@
 #include "analyzer/core/model/window_settings_store.h"
 
-#include "analyzer/core/conditions/sql_literal.h"
+#include "common/db/sql_literal.h"
 #include "common/log/error_logger.h"
 
 namespace kv::analyzer {

@@ -1,6 +1,6 @@
 // funSqlCreateUmaRace: the partner runners of one axis runner, within its race.
 
-#include "analyzer/core/conditions/sql_literal.h"
+#include "common/db/sql_literal.h"
 #include "analyzer/core/conditions/where_builder.h"
 #include "analyzer/core/query/builder_step.h"
 #include "analyzer/core/query/query_builder.h"

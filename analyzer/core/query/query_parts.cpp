@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "analyzer/core/conditions/sql_literal.h"
+#include "common/db/sql_literal.h"
 #include "common/catalog/renaming.h"
 
 namespace kv::analyzer::query {
@@ -49,6 +49,7 @@ std::string singleHorseColumns() {
 
 std::string pairBetColumns() {
   std::string list = kRunnerHead;
+  appendWinPlacePayouts(list);  // the runner list shows each run's win and place payouts
   appendPayouts(list, "枠連組合せ", "枠連払戻", 3);
   appendPayouts(list, "馬連組合せ", "馬連払戻", 3);
   appendPayouts(list, "ワイド組合せ", "ワイド払戻", 7);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kv::analyzer {
+namespace kv {
 
 // The text with every "'" doubled (no quotes added).
 std::string sqlEscaped(std::string_view text);
@@ -14,4 +14,4 @@ std::string sqlEscaped(std::string_view text);
 // "'" + sqlEscaped(text) + "'".
 std::string sqlQuoted(std::string_view text);
 
-}  // namespace kv::analyzer
+}  // namespace kv

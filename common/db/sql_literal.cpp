@@ -1,6 +1,6 @@
-#include "analyzer/core/conditions/sql_literal.h"
+#include "common/db/sql_literal.h"
 
-namespace kv::analyzer {
+namespace kv {
 
 std::string sqlEscaped(std::string_view text) {
   std::string out;
@@ -14,4 +14,4 @@ std::string sqlEscaped(std::string_view text) {
 
 std::string sqlQuoted(std::string_view text) { return "'" + sqlEscaped(text) + "'"; }
 
-}  // namespace kv::analyzer
+}  // namespace kv
