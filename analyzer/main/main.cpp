@@ -9,6 +9,7 @@
 #include "analyzer/main/batch_init.h"
 #include "analyzer/main/batch_mirror.h"
 #include "analyzer/main/batch_run.h"
+#include "analyzer/main/batch_syukei.h"
 #include "analyzer/main/batch_umaren.h"
 
 namespace {
@@ -24,6 +25,7 @@ const BatchCommand kBatchCommands[] = {
     {kv::analyzer::isBatchRunCommand, kv::analyzer::runBatchRunCommand, kv::analyzer::batchRunHelp},
     {kv::analyzer::isBatchMirrorCommand, kv::analyzer::runBatchMirrorCommand, kv::analyzer::batchMirrorHelp},
     {kv::analyzer::isBatchUmarenCommand, kv::analyzer::runBatchUmarenCommand, kv::analyzer::batchUmarenHelp},
+    {kv::analyzer::isBatchSyukeiCommand, kv::analyzer::runBatchSyukeiCommand, kv::analyzer::batchSyukeiHelp},
 };
 
 void printHelp() {
