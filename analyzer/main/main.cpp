@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "analyzer/main/batch_favorites.h"
 #include "analyzer/main/batch_init.h"
 #include "analyzer/main/batch_mirror.h"
 #include "analyzer/main/batch_run.h"
@@ -26,6 +27,7 @@ const BatchCommand kBatchCommands[] = {
     {kv::analyzer::isBatchMirrorCommand, kv::analyzer::runBatchMirrorCommand, kv::analyzer::batchMirrorHelp},
     {kv::analyzer::isBatchUmarenCommand, kv::analyzer::runBatchUmarenCommand, kv::analyzer::batchUmarenHelp},
     {kv::analyzer::isBatchSyukeiCommand, kv::analyzer::runBatchSyukeiCommand, kv::analyzer::batchSyukeiHelp},
+    {kv::analyzer::isBatchFavoritesCommand, kv::analyzer::runBatchFavoritesCommand, kv::analyzer::batchFavoritesHelp},
 };
 
 void printHelp() {
