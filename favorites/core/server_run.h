@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/catalog/catalog.h"
+#include "common/catalog/trimmed_catalog.h"
 
 namespace kv::favorites {
 
@@ -33,6 +33,6 @@ class ServerProgress {
 // Cancelled or failed runs roll everything back. True when at least one row
 // was written to T本日のお気に入り (also after a cancel or an error, although
 // the rows were rolled back). A missing store does nothing and gives false.
-bool funFavoCreate(const Catalog& catalog, const ServerRunSettings& settings, ServerProgress& progress);
+bool funFavoCreate(const TrimmedCatalog& catalog, const ServerRunSettings& settings, ServerProgress& progress);
 
 }  // namespace kv::favorites

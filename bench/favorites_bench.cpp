@@ -1,0 +1,298 @@
+// Today's favorites on the 36-race card of generated data: 300 favorites (a
+// mix of this-run items, previous runs and items of joined tables) run by
+// the viewer's generator, against the floor: the same 300 favorite queries
+// each prepared and stepped alone, in the same run.
+//
+//   favorites_bench [DATA_DIR]   (default $KV_BENCH_DATA, else /work/data-20)
+//
+// Lays out an app folder in a temporary folder (catalog and deviation file
+// from DATA_DIR, the initial store from this program's folder), runs the
+// analyzer's start-up on it to link the race tables, and measures two mixes
+// of 300 favorites: narrow ones (a betting rule's few runners a card: about
+// 20 rows per favorite) and broad ones (the editor's whole default ranges:
+// more than half of the card per favorite). For each it prints, the best of
+// five rounds, the generator's time, the floor's time and their ratio, in
+// processor time (the machine may be shared) and in wall-clock time, and
+// once where the generator's time goes.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analyzer/core/conditions/condition_columns.h"
+#include "common/db/sql_literal.h"
+#include "analyzer/core/conditions/where_builder.h"
+#include "analyzer/core/startup/startup.h"
+#include "common/catalog/renaming.h"
+#include "common/db/access_layer.h"
+#include "common/log/error_logger.h"
+#include "common/text/cp932.h"
+#include "common/ui/scripted_ui.h"
+#include "favorites/core/favorite_query.h"
+#include "favorites/core/favorite_row.h"
+#include "favorites/core/match_generation.h"
+#include "favorites/core/tally_builder.h"
+#include "favorites/core/run_statements.h"
+#include "favorites/core/viewer_generator.h"
+#include "favorites/core/viewer_startup.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+using namespace kv;
+
+constexpr int kFavorites = 300;
+
+double seconds(const std::function<void()>& work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of this process: the machine is shared, and other
+// programs' load must not count against either side of the ratio.
+double cpuSeconds(const std::function<void()>& work) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+  work();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+  return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+}
+
+std::vector<std::string> splitFields(const std::string& text) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(',', start)) != std::string::npos; start = end + 1)
+    fields.push_back(text.substr(start, end - start));
+  fields.push_back(text.substr(start));
+  return fields;
+}
+
+std::string firstRow(db::Connection& store, const std::string& query, int column) {
+  auto rs = store.openSnapshot(query);
+  return rs->eof() || column >= rs->fieldCount() ? std::string() : db::toText(rs->field(column));
+}
+
+enum class Mix { Narrow, Broad };
+
+// The value text of a favorite's condition on an item. Narrow, as a betting
+// rule picks a few runners of a card: the first code, the lowest tenth of a
+// range or list, the first search result (and, added by the caller, one of
+// the first three in the forecast). Broad: what the condition editor offers
+// (every code, the whole default range), so most runners match.
+std::string valueText(analyzer::AnalyzerState& state, int item, const std::string& day, Mix mix) {
+  const Catalog& c = state.catalog;
+  const std::string& data = c.strData[item];
+  const std::vector<std::string> list = splitFields(data);
+  const bool narrow = mix == Mix::Narrow;
+  const std::size_t tenth = narrow ? list.size() / 10 : list.size() - 1;
+  auto lowerTenth = [&](const std::string& from, const std::string& to) {
+    char* end = nullptr;
+    const double a = std::strtod(from.c_str(), &end), b = std::strtod(to.c_str(), nullptr);
+    if (!narrow || end == from.c_str()) return from + "," + to;
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", a + (b - a) / 10);
+    return from + "," + text;
+  };
+  switch (c.intType[item]) {
+    case 0: {
+      std::string flags;
+      bool ticked = false;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        const bool tick = (!narrow || !ticked) && list[i].rfind("99999", 0) != 0;
+        ticked |= tick;
+        flags += (i ? "," : "") + std::string(tick ? "1" : "0");
+      }
+      return flags;
+    }
+    case 1: return data;
+    case 2: return list.size() > 1 ? lowerTenth(list[0], list[1]) : data;
+    case 8: return (list.size() > 1 ? lowerTenth(list[0], list[1]) : data) + ",0";
+    case 3: case 4: return list.front() + "," + list[tenth];
+    case 7: return list[list.size() > 1 ? 1 : 0] + "," + list[std::max<std::size_t>(tenth, 1)];
+    case 5: return (data.empty() ? std::string("該当なし") : firstRow(*state.dbMain, data, 0)) + ",0";
+    case 6: return day + "," + day;
+    case 9: return firstRow(*state.dbMain, data, 0) + "," + firstRow(*state.dbMain, data, 1) + ",0,0";
+    default: return {};
+  }
+}
+
+std::string favoriteWhere(analyzer::AnalyzerState& state, int item, int target, const std::string& day, Mix mix) {
+  analyzer::AnalysisWindowModel window;
+  Grid& grid = window.vaSpread3;
+  grid.MaxCols(analyzer::cond::kColumnCount);
+  grid.MaxRows(2);
+  grid.setText(analyzer::cond::kColGroup, 1, state.catalog.strGroup[item]);
+  grid.setText(analyzer::cond::kColName, 1, state.catalog.strName[item]);
+  grid.setText(analyzer::cond::kColTarget, 1, analyzer::cond::kTargetCaptions[target]);
+  grid.setText(analyzer::cond::kColValue, 1, valueText(state, item, day, mix));
+  grid.setText(analyzer::cond::kColTargetIndex, 1, std::to_string(target));
+  return funDataToThis(state.catalog, analyzer::funWhere(state, window, false));
+}
+
+std::string executableFolder() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().string();
+}
+
+// Runs the stored favorites: the floor and the generator in turn, best of
+// five rounds, then once in parts. Prints the times and ratios.
+bool measure(ScriptedUi& ui) {
+  favorites::ViewerSession viewer;
+  if (!favorites::openViewerStore(viewer, ui, "1.0.0").ok) {
+    std::fprintf(stderr, "viewer start-up failed\n");
+    return false;
+  }
+  const std::vector<favorites::FavoriteRow> rows =
+      favorites::readFavorites(*viewer.store, favorites::favoritesStatement(false), false);
+  const favorites::FavoriteQueryBuilder builder(viewer.catalog, {});
+
+  // Best of five rounds, floor and generator in turn; processor time and
+  // wall-clock time each.
+  double best = 1e30, bestFloor = 1e30, bestWall = 1e30, bestFloorWall = 1e30;
+  long written = 0, stepped = 0;
+  for (int round = 0; round < 5; ++round) {
+    // The floor: each favorite's query prepared and stepped alone, on a
+    // connection of its own so no translation is cached from a previous round.
+    auto floorDb = db::DBOpn(viewer.catalog.strDBName, true);
+    stepped = 0;
+    double floorCpu = 0;
+    bestFloorWall = std::min(bestFloorWall, seconds([&] {
+                               floorCpu = cpuSeconds([&] {
+                                 for (const auto& favorite : rows) {
+                                   db::Statement statement = floorDb->prepare(builder.query(favorite.whereText));
+                                   while (statement.step()) ++stepped;
+                                 }
+                               });
+                             }));
+    bestFloor = std::min(bestFloor, floorCpu);
+    floorDb->Close();
+
+    favorites::ViewerSession session;
+    favorites::openViewerStore(session, ui, "1.0.0");
+    favorites::GenerationProgress progress;
+    double cpu = 0;
+    const double wall =
+        seconds([&] { cpu = cpuSeconds([&] { progress = favorites::generateForViewer(session, ui); }); });
+    bestWall = std::min(bestWall, wall);
+    best = std::min(best, cpu);
+    written = 0;
+    for (const auto& favorite : progress.favorites) {
+      if (favorite.failed) std::fprintf(stderr, "failed: %s\n", favorite.name.c_str());
+      written += favorite.rows;
+    }
+  }
+  // Where the generator's time goes, once: deletion, matches, tally, commit.
+  {
+    favorites::ViewerSession session;
+    favorites::openViewerStore(session, ui, "1.0.0");
+    db::Connection& store = *session.store;
+    struct QuietPolicy : favorites::GenerationPolicy {
+      bool beginFavorite(const std::string&) override { return true; }
+      void runnerWritten(const favorites::WrittenRace&) override {}
+      bool skipsFailedFavorite() const override { return true; }
+    } policy;
+    favorites::GenerationProgress progress;
+    store.BeginTrans();
+    const double deletion = cpuSeconds([&] {
+      store.Execute(favorites::viewerDeleteStatement("", {}));
+      store.Execute("delete from Tお気に入り該当馬");
+    });
+    const double matches = cpuSeconds([&] {
+      favorites::writeMatches(store, session.catalog, {}, false, rows, policy, progress);
+    });
+    const double tally = cpuSeconds([&] { favorites::rebuildTally(store); });
+    const double commit = cpuSeconds([&] { store.CommitTrans(); });
+    std::printf("breakdown (processor time): deletion %.3f s, matches %.3f s, tally %.3f s, commit %.3f s\n", deletion,
+                matches, tally, commit);
+  }
+  std::printf("  %ld rows written\n", written);
+  std::printf("  processor time: generator %.3f s, floor (the queries stepped alone, %ld rows) %.3f s, ratio %.2f "
+              "(target <= 1.5)\n",
+              best, stepped, bestFloor, best / bestFloor);
+  std::printf("  wall clock:     generator %.3f s, floor %.3f s, ratio %.2f\n", bestWall, bestFloorWall,
+              bestWall / bestFloorWall);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* env = std::getenv("KV_BENCH_DATA");
+  const std::string data = argc > 1 ? argv[1] : env ? env : "/work/data-20";
+  const std::string initStore = executableFolder() + "/KVAnalyze_init.mdb";
+  char pattern[] = "/tmp/kvfavbench-XXXXXX";
+  const std::string root = ::mkdtemp(pattern);
+  const std::string app = root + "/app", win = root + "/win";
+  fs::create_directories(app);
+  fs::create_directories(win);
+  fs::copy_file(data + "/KVAnalyze.ini", app + "/KVAnalyze.ini");
+  fs::copy_file(data + "/KVHensaD.mdb", app + "/KVHensaD.mdb");
+  fs::copy_file(initStore, app + "/KVAnalyze_init.mdb");
+  writeFileBytes(win + "/VELK.INI", "[main]\r\nDBDir=" + data + "/\r\n[FILENAME]\r\nLOGDAT=KV.log\r\nLOGMAX=1000\r\n");
+  ::setenv("KV_APPDIR", app.c_str(), 1);
+  ::setenv("KV_WINDIR", win.c_str(), 1);
+
+  ScriptedUi ui;
+  ui.baseSettingsAnswers = {std::string("bench"), std::string("bench")};
+  analyzer::AnalyzerState state;
+  analyzer::Startup startup(state, ui);
+  if (!startup.Main().ok) {
+    std::fprintf(stderr, "start-up failed on %s\n", data.c_str());
+    return 1;
+  }
+  const std::string lastDay = firstRow(*state.dbMain, "SELECT MAX(年月日) FROM D番組データ", 0);
+  const std::string day = lastDay.substr(0, 4) + "/" + lastDay.substr(4, 2) + "/" + lastDay.substr(6, 2);
+  const std::string races = firstRow(*state.dbMain, "SELECT count(*) FROM T番組データ", 0);
+
+  const int popularity = *state.catalog.itemIndex("基準人気順位");
+  analyzer::AnalysisWindowModel popularWindow;
+  popularWindow.vaSpread3.MaxCols(analyzer::cond::kColumnCount);
+  popularWindow.vaSpread3.MaxRows(2);
+  popularWindow.vaSpread3.setText(analyzer::cond::kColName, 1, state.catalog.strName[popularity]);
+  popularWindow.vaSpread3.setText(analyzer::cond::kColValue, 1, "1,3");
+  popularWindow.vaSpread3.setText(analyzer::cond::kColTargetIndex, 1, "0");
+  const std::string popularWhere = funDataToThis(state.catalog, analyzer::funWhere(state, popularWindow, false));
+
+  for (const Mix mix : {Mix::Narrow, Mix::Broad}) {
+    // The mix: every item on this run, the previous run, two and three runs
+    // back, in turn, until there are 300 favorites.
+    const Catalog& c = state.catalog;
+    state.dbMain->Execute("DELETE FROM お気に入り");
+    int stored = 0, joined = 0, previous = 0;
+    for (const int target : {0, 1, 3, 5}) {
+      for (int item = 0; item < c.intJoukenCount && stored < kFavorites; ++item) {
+        if (c.strGroup[item] == "印別成績") continue;
+        std::string where = favoriteWhere(state, item, target, day, mix);
+        if (where.empty()) continue;
+        // A narrow favorite also asks for one of the first three in the
+        // service's forecast, as betting rules commonly do.
+        if (mix == Mix::Narrow) where += " AND " + popularWhere;
+        const std::string name = c.strName[item] + analyzer::cond::kTargetCaptions[target];
+        state.dbMain->Execute("INSERT INTO お気に入り (名称, グループ名, 表示, ＷＨＥＲＥ文, 作者名) VALUES (" +
+                              kv::sqlQuoted(name) + ", 'bench', True, " + kv::sqlQuoted(where) +
+                              ", 'bench')");
+        ++stored;
+        previous += target != 0;
+        bool usesJoin = false;
+        for (int j = 1; j <= c.intJoinCount; ++j) usesJoin |= where.find(c.strJoinTable[j]) != std::string::npos;
+        joined += usesJoin;
+      }
+    }
+    std::printf("%s favorites: %d (%d previous runs, %d with joined tables) on %s races\n",
+                mix == Mix::Narrow ? "narrow" : "broad", stored, previous, joined, races.c_str());
+    if (!measure(ui)) return 1;
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Appends the rows of T本日のお気に入り: one per favorite and matching
+// runner, with the favorite's statistics, the runner's marks as symbols and
+// its payouts. The INSERT is prepared once per run.
+
+#include <string>
+
+#include "common/db/connection.h"
+#include "common/db/statement.h"
+#include "favorites/core/favorite_row.h"
+#include "favorites/core/payout_lookup.h"
+
+namespace kv::favorites {
+
+// What the progress of a run shows of a written row.
+struct WrittenRace {
+  std::string date;    // 年月日
+  std::string course;  // 開催場所 (course name)
+  std::string race;    // Ｒ
+};
+
+class MatchWriter {
+ public:
+  // noLateInfoMode: the comment column says whether the favorite left out
+  // the just-before-race items instead of copying its コメント.
+  MatchWriter(db::Connection& db, PayoutLookup& payouts, bool noLateInfoMode);
+
+  // Binds the favorite's columns, the same for each of its runners. The
+  // favorite must outlive the rows written for it.
+  void beginFavorite(const FavoriteRow& favorite);
+
+  // Writes the current row of a favorite's query (columns in the order of
+  // matchSelectList()) for the favorite of the last beginFavorite. The
+  // runner's values go over as the query gives them, without copies or a
+  // round trip through text. Throws SqlError.
+  WrittenRace write(const db::Statement& runner);
+
+ private:
+  db::Statement insert_;
+  PayoutLookup& payouts_;
+  bool noLateInfoMode_;
+};
+
+}  // namespace kv::favorites

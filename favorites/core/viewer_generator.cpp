@@ -1,0 +1,94 @@
+#include "favorites/core/viewer_generator.h"
+
+#include "common/errors.h"
+#include "common/log/error_logger.h"
+#include "favorites/core/run_statements.h"
+#include "favorites/core/tally_builder.h"
+
+namespace kv::favorites {
+namespace {
+
+constexpr const char* kProcedure = "funFavoCreate";
+
+class ViewerPolicy : public GenerationPolicy {
+ public:
+  explicit ViewerPolicy(Ui& ui) : ui_(ui) {}
+  bool beginFavorite(const std::string& name) override {
+    ui_.progressLabel("本日のお気に入り【" + name + "】作成中");
+    return true;
+  }
+  void runnerWritten(const WrittenRace&) override {}
+  bool skipsFailedFavorite() const override { return true; }
+
+ private:
+  Ui& ui_;
+};
+
+ErrorInfo errorInfoOf(const std::exception& e) {
+  if (const auto* kv = dynamic_cast<const KvError*>(&e)) return kv->info();
+  return {err::kSqlError, e.what()};
+}
+
+QueryScope scopeOf(const ViewerRunSettings& settings, const ViewerFilters& filters) {
+  QueryScope scope;
+  scope.raceKey = settings.raceKey;
+  scope.dateMode = settings.dateMode;
+  scope.chosenDate = settings.cboYmd;
+  scope.date = filters.date;
+  scope.course = filters.course;
+  scope.race = filters.race;
+  return scope;
+}
+
+}  // namespace
+
+GenerationProgress generateForViewer(ViewerSession& viewer, Ui& ui, const ViewerFilters& filters) {
+  GenerationProgress progress;
+  ErrorLogger& log = errorLogger();
+  db::Connection* db = viewer.store.get();
+  // Every row goes in one transaction, committed however the run ends: the
+  // rows written before an error stay, as they would row by row, while the
+  // store file is synced once instead of once per row.
+  bool began = false;
+  try {
+    if (!db) throw KvError(91, "ストアが開かれていません");
+    log.notice("本日のお気に入り作成開始", kProcedure);
+    db->BeginTrans();
+    began = true;
+    db->Execute(viewerDeleteStatement(viewer.settings.raceKey, filters));
+    db->Execute("delete from Tお気に入り該当馬");
+    log.notice("旧データ削除完了", kProcedure);
+
+    const bool noLateInfo = viewer.settings.noLateInfo;
+    const std::vector<FavoriteRow> favorites = readFavorites(*db, favoritesStatement(noLateInfo, filters), noLateInfo);
+    ViewerPolicy policy(ui);
+    writeMatches(*db, viewer.catalog, scopeOf(viewer.settings, filters), noLateInfo, favorites, policy, progress);
+    log.notice("本日のお気に入り一覧作成完了", kProcedure);
+
+    rebuildTally(*db);
+    db->CommitTrans();
+    began = false;
+    log.notice("お気に入り該当馬作成完了", kProcedure);
+  } catch (const std::exception& e) {
+    log.error(errorInfoOf(e), kProcedure);
+    if (began) {
+      try {
+        db->CommitTrans();
+      } catch (const std::exception& commitError) {
+        log.error(errorInfoOf(commitError), kProcedure);
+        try {
+          db->Rollback();
+        } catch (const std::exception&) {
+          // The connection is unusable; the error above says why.
+        }
+      }
+    }
+  }
+  return progress;
+}
+
+bool funFavoCreate(ViewerSession& viewer, Ui& ui, const ViewerFilters& filters) {
+  return generateForViewer(viewer, ui, filters).wroteRows;
+}
+
+}  // namespace kv::favorites
