@@ -28,19 +28,19 @@
 #include <vector>
 
 #include "analyzer/core/conditions/condition_columns.h"
-#include "common/db/sql_literal.h"
 #include "analyzer/core/conditions/where_builder.h"
 #include "analyzer/core/startup/startup.h"
 #include "common/catalog/renaming.h"
 #include "common/db/access_layer.h"
+#include "common/db/sql_literal.h"
 #include "common/log/error_logger.h"
 #include "common/text/cp932.h"
 #include "common/ui/scripted_ui.h"
 #include "favorites/core/favorite_query.h"
 #include "favorites/core/favorite_row.h"
 #include "favorites/core/match_generation.h"
-#include "favorites/core/tally_builder.h"
 #include "favorites/core/run_statements.h"
+#include "favorites/core/tally_builder.h"
 #include "favorites/core/viewer_generator.h"
 #include "favorites/core/viewer_startup.h"
 

@@ -1,7 +1,7 @@
 #include "favorites/core/run_statements.h"
 
-#include "favorites/core/race_symbols.h"
 #include "common/db/sql_literal.h"
+#include "favorites/core/race_symbols.h"
 
 namespace kv::favorites {
 

@@ -5,67 +5,36 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 
 #include "common/db/connection.h"
 #include "common/text/cp932.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/app_folder.h"
 
 namespace kv::analyzer {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  for (std::size_t end; (end = text.find('\n', pos)) != std::string::npos; pos = end + 1)
-    lines.push_back(text.substr(pos, end - pos));
-  if (pos < text.size()) lines.push_back(text.substr(pos));
-  return lines;
-}
+using kv::test::linesOf;
+using kv::test::shellQuoted;
+using RunResult = kv::test::ProgramRun;
 
 class BatchRunTest : public ::testing::Test {
  protected:
   kv::test::TempDir dir;
-  std::string data = dir.file("data");
-  std::string app = dir.folder("app");
-  std::string windir = dir.folder("win");
+  kv::test::AppFolder folder{dir};
+  const std::string& data = folder.data;
+  const std::string& app = folder.app;
+  const std::string& windir = folder.windir;
 
-  RunResult run(const std::string& args) {
-    const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const std::string command = "cd " + shellQuoted(dir.path()) + " && KV_APPDIR=" + shellQuoted(app) +
-                                " KV_WINDIR=" + shellQuoted(windir) + " " + shellQuoted(KV_ANALYZE_BIN) + " " + args + " >" +
-                                shellQuoted(out) + " 2>" + shellQuoted(err);
-    const int status = std::system(command.c_str());
-    RunResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFileBytes(out);
-    result.err = readFileBytes(err);
-    return result;
-  }
+
+  RunResult run(const std::string& args) { return folder.run(KV_ANALYZE_BIN, args); }
 
   // The demo's app folder: catalog and deviation database from the
   // generator, the initial store, VELK.INI naming the race data.
   void layOutAppFolder() {
-    const std::string generate =
-        shellQuoted(KV_RACEGEN_BIN) + " --years 1 --seed 1 --out " + shellQuoted(data) + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(generate.c_str()), 0) << "kvracegen failed";
-    fs::copy_file(data + "/KVAnalyze.ini", app + "/KVAnalyze.ini");
-    fs::copy_file(data + "/KVHensaD.mdb", app + "/KVHensaD.mdb");
-    fs::copy_file(KV_INIT_STORE_FILE, app + "/KVAnalyze_init.mdb");
-    writeFileBytes(windir + "/VELK.INI",
-                   "[main]\r\nDBDir=" + data + "\r\n[FILENAME]\r\nLOGDAT=KV.log\r\nLOGMAX=1000\r\n");
+    ASSERT_TRUE(kv::test::generateRaceData(KV_RACEGEN_BIN, data, "--years 1 --seed 1")) << "kvracegen failed";
+    folder.layOut(KV_INIT_STORE_FILE);
     // The items the hand-written files below name by catalog index.
     const std::string catalog = *cp932ToUtf8(readFileBytes(app + "/KVAnalyze.ini"));
     ASSERT_NE(catalog.find("[J000]\r\nGroup=レース条件\r\nName=開催場所\r\n"), std::string::npos);

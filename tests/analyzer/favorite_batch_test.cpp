@@ -5,52 +5,36 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "common/db/connection.h"
 #include "common/text/cp932.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/app_folder.h"
 
 namespace kv::analyzer {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using kv::test::shellQuoted;
 
 class FavoriteBatchTest : public ::testing::Test {
  protected:
   kv::test::TempDir dir;
-  std::string data = dir.file("data");
-  std::string app = dir.folder("app");
-  std::string windir = dir.folder("win");
+  kv::test::AppFolder folder{dir};
+  const std::string& data = folder.data;
+  const std::string& app = folder.app;
   std::string out, err;
 
   int run(const std::string& args) {
-    const std::string o = dir.file("stdout.txt"), e = dir.file("stderr.txt");
-    const std::string command = "cd " + shellQuoted(dir.path()) + " && KV_APPDIR=" + shellQuoted(app) +
-                                " KV_WINDIR=" + shellQuoted(windir) + " " + shellQuoted(KV_ANALYZE_BIN) + " " + args +
-                                " --user 作者 >" + shellQuoted(o) + " 2>" + shellQuoted(e);
-    const int status = std::system(command.c_str());
-    out = readFileBytes(o);
-    err = readFileBytes(e);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    kv::test::ProgramRun r = folder.run(KV_ANALYZE_BIN, args + " --user 作者");
+    out = r.out;
+    err = r.err;
+    return r.exitCode;
   }
 
+
   void SetUp() override {
-    const std::string generate =
-        shellQuoted(KV_RACEGEN_BIN) + " --years 1 --seed 1 --out " + shellQuoted(data) + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(generate.c_str()), 0);
-    fs::copy_file(data + "/KVAnalyze.ini", app + "/KVAnalyze.ini");
-    fs::copy_file(data + "/KVHensaD.mdb", app + "/KVHensaD.mdb");
-    fs::copy_file(KV_INIT_STORE_FILE, app + "/KVAnalyze_init.mdb");
-    writeFileBytes(windir + "/VELK.INI",
-                   "[main]\r\nDBDir=" + data + "\r\n[FILENAME]\r\nLOGDAT=KV.log\r\nLOGMAX=1000\r\n");
+    ASSERT_TRUE(kv::test::generateRaceData(KV_RACEGEN_BIN, data, "--years 1 --seed 1")) << "kvracegen failed";
+    folder.layOut(KV_INIT_STORE_FILE);
     // 東京 and 中山, 1200 m to 1600 m (catalog items 0 and 7).
     writeFileBytes(dir.file("cond.kvb"), utf8ToCp932("MODE, 0,,0\r\nJ000,0,0,0,0,1,1,0,0,0,0\r\nJ007,1200,1600\r\n"));
   }

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/favorites/favorite_organizer_model.h"
 #include "analyzer/core/favorites/favorite_tree_model.h"
+#include "common/db/sql_literal.h"
 #include "tests/analyzer/favorite_test_support.h"
 
 namespace kv::analyzer::favtest {

@@ -4,33 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "common/db/connection.h"
 #include "common/text/cp932.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/app_folder.h"
 
 namespace kv::analyzer {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  for (std::size_t end; (end = text.find('\n', pos)) != std::string::npos; pos = end + 1)
-    lines.push_back(text.substr(pos, end - pos));
-  return lines;
-}
+using kv::test::linesOf;
+using kv::test::shellQuoted;
+using RunResult = kv::test::ProgramRun;
 
 // The first word of each table line after the title line.
 std::vector<std::string> betColumn(const std::string& out) {
@@ -44,9 +29,8 @@ class PairBetBatchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     shared = new Shared;
-    const std::string generate = shellQuoted(KV_RACEGEN_BIN) + " --years 1 --races-per-day 4 --seed 1 --out " +
-                                 shellQuoted(shared->data) + " >/dev/null 2>&1";
-    if (std::system(generate.c_str()) != 0) shared->failure = "kvracegen failed";
+    if (!kv::test::generateRaceData(KV_RACEGEN_BIN, shared->data, "--years 1 --races-per-day 4 --seed 1"))
+      shared->failure = "kvracegen failed";
   }
   static void TearDownTestSuite() {
     delete shared;
@@ -54,25 +38,11 @@ class PairBetBatchTest : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_EQ(shared->failure, "");
-    fs::copy_file(shared->data + "/KVAnalyze.ini", app + "/KVAnalyze.ini");
-    fs::copy_file(shared->data + "/KVHensaD.mdb", app + "/KVHensaD.mdb");
-    fs::copy_file(KV_INIT_STORE_FILE, app + "/KVAnalyze_init.mdb");
-    writeFileBytes(windir + "/VELK.INI",
-                   "[main]\r\nDBDir=" + shared->data + "\r\n[FILENAME]\r\nLOGDAT=KV.log\r\nLOGMAX=1000\r\n");
+    folder.layOut(KV_INIT_STORE_FILE, shared->data);
   }
 
-  RunResult run(const std::string& args) {
-    const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const std::string command = "cd " + shellQuoted(dir.path()) + " && KV_APPDIR=" + shellQuoted(app) +
-                                " KV_WINDIR=" + shellQuoted(windir) + " " + shellQuoted(KV_ANALYZE_BIN) + " " + args +
-                                " >" + shellQuoted(out) + " 2>" + shellQuoted(err);
-    const int status = std::system(command.c_str());
-    RunResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFileBytes(out);
-    result.err = readFileBytes(err);
-    return result;
-  }
+
+  RunResult run(const std::string& args) { return folder.run(KV_ANALYZE_BIN, args); }
 
   void addFavorites() {
     ASSERT_EQ(run("--init --user テスト").exitCode, 0);
@@ -91,8 +61,8 @@ class PairBetBatchTest : public ::testing::Test {
   static Shared* shared;
 
   test::TempDir dir;
-  std::string app = dir.folder("app");
-  std::string windir = dir.folder("win");
+  test::AppFolder folder{dir};
+  const std::string& app = folder.app;
 };
 
 PairBetBatchTest::Shared* PairBetBatchTest::shared = nullptr;

@@ -4,50 +4,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "common/db/connection.h"
 #include "common/text/cp932.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/app_folder.h"
 
 namespace kv::analyzer {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
+using kv::test::shellQuoted;
 
 class SyukeiBatchTest : public ::testing::Test {
  protected:
   kv::test::TempDir dir;
-  std::string data = dir.file("data");
-  std::string app = dir.folder("app");
-  std::string windir = dir.folder("win");
+  kv::test::AppFolder folder{dir};
+  const std::string& data = folder.data;
+  const std::string& app = folder.app;
 
-  Outcome run(const std::string& args) {
-    const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const std::string command = "cd " + shellQuoted(dir.path()) + " && KV_APPDIR=" + shellQuoted(app) +
-                                " KV_WINDIR=" + shellQuoted(windir) + " " + shellQuoted(KV_ANALYZE_BIN) + " " + args +
-                                " --user テスト >" + shellQuoted(out) + " 2>" + shellQuoted(err);
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFileBytes(out), readFileBytes(err)};
+  kv::test::ProgramRun run(const std::string& args) {
+    return folder.run(KV_ANALYZE_BIN, args + " --user テスト");
   }
 
   void layOutAppFolder() {
-    const std::string generate =
-        shellQuoted(KV_RACEGEN_BIN) + " --years 1 --seed 1 --out " + shellQuoted(data) + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(generate.c_str()), 0) << "kvracegen failed";
-    fs::copy_file(data + "/KVAnalyze.ini", app + "/KVAnalyze.ini");
-    fs::copy_file(data + "/KVHensaD.mdb", app + "/KVHensaD.mdb");
-    fs::copy_file(KV_INIT_STORE_FILE, app + "/KVAnalyze_init.mdb");
-    writeFileBytes(windir + "/VELK.INI",
-                   "[main]\r\nDBDir=" + data + "\r\n[FILENAME]\r\nLOGDAT=KV.log\r\nLOGMAX=1000\r\n");
+    ASSERT_TRUE(kv::test::generateRaceData(KV_RACEGEN_BIN, data, "--years 1 --seed 1")) << "kvracegen failed";
+    folder.layOut(KV_INIT_STORE_FILE);
   }
 
   long count(const std::string& sql) {
@@ -58,7 +39,7 @@ class SyukeiBatchTest : public ::testing::Test {
 };
 
 TEST_F(SyukeiBatchTest, BadArgumentsExitWithTwo) {
-  Outcome r = run("--mark-stats yesterday");
+  kv::test::ProgramRun r = run("--mark-stats yesterday");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--mark-stats は today か past です: yesterday"), std::string::npos) << r.err;
   r = run("--syukei-today --mark-stats past");
@@ -73,7 +54,7 @@ TEST_F(SyukeiBatchTest, CreatesAnAggregatedFavoriteTodaysTablesAndMarkStatistics
   const std::string file = dir.file("距離別.kvb");
   writeFileBytes(file, utf8ToCp932("MODE, 0,,0\r\nJKAK,D番組データ.レースキー <> ''\r\nK000,\r\nK002,距離\r\nK003,\r\n"
                                    "K008,\r\nK005,\r\nK006,,0,0,,\r\nK007,スクリプト\r\n"));
-  Outcome r = run("--syukei-add 距離別 " + shellQuoted(file));
+  kv::test::ProgramRun r = run("--syukei-add 距離別 " + shellQuoted(file));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("集計お気に入り「距離別」を作成しました"), std::string::npos) << r.out;
   EXPECT_GT(count("SELECT COUNT(*) FROM 距離別"), 1);

@@ -6,29 +6,25 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 
 #include "analyzer/core/conditions/condition_columns.h"
-#include "common/db/sql_literal.h"
 #include "analyzer/core/conditions/where_builder.h"
 #include "analyzer/core/startup/startup.h"
 #include "common/catalog/renaming.h"
+#include "common/db/sql_literal.h"
 #include "common/log/error_logger.h"
 #include "common/text/cp932.h"
 #include "common/ui/scripted_ui.h"
 #include "favorites/core/viewer_generator.h"
 #include "favorites/core/viewer_startup.h"
+#include "tests/support/app_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace kv::favorites {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr const char* kMarkStatisticsGroup = "印別成績";
 
@@ -43,9 +39,9 @@ std::vector<std::string> splitFields(const std::string& text) {
 
 struct Workbench {
   kv::test::TempDir dir;
-  std::string data = dir.file("data");
-  std::string app = dir.folder("app");
-  std::string windir = dir.folder("win");
+  kv::test::AppFolder folder{dir};
+  const std::string& data = folder.data;
+  const std::string& app = folder.app;
   std::unique_ptr<kv::test::ScopedEnv> appEnv, winEnv;
   ScriptedUi ui;
   analyzer::AnalyzerState state;
@@ -54,19 +50,13 @@ struct Workbench {
   int favoriteCount = 0;
 
   Workbench() {
-    const std::string generate = "'" + std::string(KV_RACEGEN_BIN) + "' --years 2 --races-per-day 4 --seed 1 --out '" +
-                                 data + "' >/dev/null 2>&1";
-    if (std::system(generate.c_str()) != 0) {
+    if (!kv::test::generateRaceData(KV_RACEGEN_BIN, data, "--years 2 --races-per-day 4 --seed 1")) {
       setupFailure = "kvracegen failed";
       return;
     }
-    fs::copy_file(data + "/KVAnalyze.ini", app + "/KVAnalyze.ini");
-    fs::copy_file(data + "/KVHensaD.mdb", app + "/KVHensaD.mdb");
-    fs::copy_file(KV_INIT_STORE_FILE, app + "/KVAnalyze_init.mdb");
-    writeFileBytes(windir + "/VELK.INI",
-                   "[main]\r\nDBDir=" + data + "\r\n[FILENAME]\r\nLOGDAT=KV.log\r\nLOGMAX=1000\r\n");
+    folder.layOut(KV_INIT_STORE_FILE);
     appEnv = std::make_unique<kv::test::ScopedEnv>("KV_APPDIR", app);
-    winEnv = std::make_unique<kv::test::ScopedEnv>("KV_WINDIR", windir);
+    winEnv = std::make_unique<kv::test::ScopedEnv>("KV_WINDIR", folder.windir);
     errorLogger().reset();
     ui.baseSettingsAnswers = {std::string("テスト"), std::string("テスト")};
     analyzer::Startup startup(state, ui);
@@ -204,14 +194,10 @@ TEST_F(CatalogGenerationTest, EveryItemThisRunAndPreviousRunInPastDateMode) {
 // The batch command on the same app folder: one line per favorite and the
 // total; a bad date is refused before anything runs.
 TEST_F(CatalogGenerationTest, BatchGeneratePrintsRowsPerFavorite) {
-  auto run = [](const std::string& args, std::string& out) {
-    const std::string command = "'" + std::string(KV_FAVORITES_BIN) + "' " + args + " 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::array<char, 4096> buffer{};
-    out.clear();
-    while (std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-    const int status = ::pclose(pipe.release());
-    return WEXITSTATUS(status);
+  auto run = [&](const std::string& args, std::string& out) {
+    kv::test::ProgramRun r = bench->folder.run(KV_FAVORITES_BIN, args);
+    out = r.out;
+    return r.exitCode;
   };
   std::string out;
   EXPECT_EQ(run("--generate", out), 0);

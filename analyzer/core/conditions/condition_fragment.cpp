@@ -1,9 +1,9 @@
 #include "analyzer/core/conditions/condition_fragment.h"
 
 #include "analyzer/core/conditions/condition_columns.h"
-#include "common/db/sql_literal.h"
 #include "analyzer/core/conditions/value_fields.h"
 #include "common/catalog/renaming.h"
+#include "common/db/sql_literal.h"
 #include "common/db/value.h"
 #include "common/errors.h"
 #include "common/text/number_text.h"

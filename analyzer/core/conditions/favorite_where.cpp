@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/db/sql_literal.h"
 #include "common/catalog/renaming.h"
+#include "common/db/sql_literal.h"
 #include "common/db/value.h"
 #include "common/errors.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/engine/lower_bound.h"
 #include "analyzer/core/engine/result_columns.h"
 #include "common/db/record_columns.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 

@@ -3,10 +3,10 @@
 #include <ctime>
 
 #include "analyzer/core/conditions/condition_columns.h"
-#include "common/db/sql_literal.h"
-#include "analyzer/core/files/condition_text.h"
 #include "analyzer/core/favorites/favorite_statistics.h"
 #include "analyzer/core/favorites/favorite_window.h"
+#include "analyzer/core/files/condition_text.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 #include "common/text/tokens.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/favorites/favorite_window.h"
 #include "analyzer/core/files/condition_text.h"
 #include "analyzer/core/model/analysis_window_model.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 #include "common/text/cp932.h"
 

@@ -1,8 +1,8 @@
 #include "analyzer/core/favorites/favorite_open.h"
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/favorites/favorite_window.h"
 #include "analyzer/core/files/condition_text.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 
 namespace kv::analyzer {

@@ -2,11 +2,11 @@
 
 #include <ctime>
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/favorites/favorite_statistics.h"
 #include "analyzer/core/favorites/favorite_window.h"
 #include "analyzer/core/files/condition_text.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 
 namespace kv::analyzer {

@@ -1,8 +1,8 @@
 #include "analyzer/core/favorites/favorite_tree_model.h"
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/favorites/favorite_export.h"
 #include "analyzer/core/favorites/favorite_window.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/engine/range_name.h"
 #include "analyzer/core/list/list_row_query.h"
 #include "analyzer/core/list/runner_list.h"
+#include "common/db/sql_literal.h"
 #include "common/db/value.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"

@@ -1,10 +1,10 @@
 #include "analyzer/core/list/layout_query.h"
 
 #include "analyzer/core/conditions/run_prefix.h"
-#include "common/db/sql_literal.h"
 #include "analyzer/core/query/builder_step.h"
 #include "analyzer/core/query/query_parts.h"
 #include "common/catalog/renaming.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 
 namespace kv::analyzer {

@@ -2,11 +2,11 @@
 
 #include <sqlite3.h>
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/marks/mark_columns.h"
 #include "analyzer/core/marks/mark_runner_query.h"
 #include "analyzer/core/marks/mark_table_writer.h"
 #include "analyzer/core/marks/mark_values.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 

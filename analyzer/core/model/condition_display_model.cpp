@@ -1,8 +1,8 @@
 #include "analyzer/core/model/condition_display_model.h"
 
 #include "analyzer/core/conditions/condition_columns.h"
-#include "common/db/sql_literal.h"
 #include "analyzer/core/files/condition_text.h"
+#include "common/db/sql_literal.h"
 #include "common/log/error_logger.h"
 
 namespace kv::analyzer {

@@ -1,9 +1,9 @@
 // funSqlCreateUmaRace: the partner runners of one axis runner, within its race.
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/conditions/where_builder.h"
 #include "analyzer/core/query/builder_step.h"
 #include "analyzer/core/query/query_builder.h"
+#include "common/db/sql_literal.h"
 
 namespace kv::analyzer {
 namespace {

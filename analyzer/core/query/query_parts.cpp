@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "common/db/sql_literal.h"
 #include "common/catalog/renaming.h"
+#include "common/db/sql_literal.h"
 
 namespace kv::analyzer::query {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/syukei/syukei_name.h"
 #include "analyzer/core/syukei/syukei_tables.h"
 #include "common/db/access_layer.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 

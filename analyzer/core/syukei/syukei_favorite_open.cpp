@@ -1,10 +1,10 @@
 #include "analyzer/core/syukei/syukei_favorite_open.h"
 
-#include "common/db/sql_literal.h"
 #include "analyzer/core/list/layout_list.h"
 #include "analyzer/core/syukei/syukei_name.h"
 #include "analyzer/core/syukei/syukei_tables.h"
 #include "common/db/access_layer.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 

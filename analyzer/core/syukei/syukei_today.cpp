@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "analyzer/core/conditions/key_sql.h"
-#include "common/db/sql_literal.h"
 #include "analyzer/core/engine/range_name.h"
 #include "analyzer/core/syukei/syukei_name.h"
 #include "analyzer/core/syukei/syukei_tables.h"
 #include "common/catalog/renaming.h"
 #include "common/db/access_layer.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 
