@@ -11,6 +11,7 @@
 
 #include "analyzer/core/conditions/condition_columns.h"
 #include "analyzer/core/conditions/where_builder.h"
+#include "analyzer/core/marks/mark_statistics.h"
 #include "analyzer/core/startup/startup.h"
 #include "common/catalog/renaming.h"
 #include "common/db/sql_literal.h"
@@ -26,7 +27,6 @@ namespace kv::favorites {
 namespace {
 
 
-constexpr const char* kMarkStatisticsGroup = "印別成績";
 
 std::vector<std::string> splitFields(const std::string& text) {
   std::vector<std::string> fields;
@@ -66,6 +66,13 @@ struct Workbench {
       return;
     }
     lastPastDay = state.dbMain->openSnapshot("SELECT MAX(年月日) AS 日 FROM D番組データ")->text("日");
+    // The 印別成績 items read tables the analyzer builds on request.
+    for (const bool today : {true, false}) {
+      if (!analyzer::marks::subMarkBunseki(state, ui, today).ok) {
+        setupFailure = "mark statistics failed";
+        return;
+      }
+    }
     storeFavorites();
   }
 
@@ -120,7 +127,6 @@ struct Workbench {
 
   void storeFavorites() {
     for (int item = 0; item < catalog().intJoukenCount; ++item) {
-      if (catalog().strGroup[item] == kMarkStatisticsGroup) continue;  // its table is built on request only
       for (const int target : {0, 1}) {
         const std::string where = favoriteWhere(item, target);
         if (where.empty()) continue;
