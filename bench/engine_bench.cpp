@@ -3,7 +3,7 @@
 // that reads every column, on the same connection, in the same run.
 //
 //   engine_bench [DATA_DIR [--tuned | --floor-settings | --list-only]]
-//   (DATA_DIR: default $KV_BENCH_DATA, else /work/benchdata-20)
+//   (DATA_DIR: default $KV_BENCH_DATA, else build/demo/data-20)
 //   --tuned: every measurement on a connection with a larger page cache and
 //            memory-mapped files (sizes from KV_BENCH_CACHE_KIB, KV_BENCH_MMAP_BYTES)
 //   --floor-settings: the floor alone on connections tuned four ways
@@ -31,6 +31,7 @@
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/list/list_view.h"
 #include "analyzer/core/query/query_builder.h"
+#include "bench/bench_data.h"
 #include "common/catalog/catalog_reader.h"
 #include "common/db/access_layer.h"
 #include "common/log/error_logger.h"
@@ -178,7 +179,7 @@ void addTenColumnLayout(kv::db::Connection& db) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data = argc > 1 ? argv[1] : (std::getenv("KV_BENCH_DATA") ? std::getenv("KV_BENCH_DATA") : "/work/benchdata-20");
+  std::string data = benchDataDir(argc, argv);
   if (!fs::exists(data + "/velk_data.mdb")) {
     std::fprintf(stderr, "no race data in %s (kvracegen --years 20 --seed 1 --out DIR)\n", data.c_str());
     return 2;

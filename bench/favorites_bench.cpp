@@ -3,7 +3,7 @@
 // the viewer's generator, against the floor: the same 300 favorite queries
 // each prepared and stepped alone, in the same run.
 //
-//   favorites_bench [DATA_DIR]   (default $KV_BENCH_DATA, else /work/data-20)
+//   favorites_bench [DATA_DIR]   (default $KV_BENCH_DATA, else build/demo/data-20)
 //
 // Lays out an app folder in a temporary folder (catalog and deviation file
 // from DATA_DIR, the initial store from this program's folder), runs the
@@ -30,6 +30,7 @@
 #include "analyzer/core/conditions/condition_columns.h"
 #include "analyzer/core/conditions/where_builder.h"
 #include "analyzer/core/startup/startup.h"
+#include "bench/bench_data.h"
 #include "common/catalog/renaming.h"
 #include "common/db/access_layer.h"
 #include "common/db/sql_literal.h"
@@ -227,8 +228,7 @@ bool measure(ScriptedUi& ui) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* env = std::getenv("KV_BENCH_DATA");
-  const std::string data = argc > 1 ? argv[1] : env ? env : "/work/data-20";
+  const std::string data = benchDataDir(argc, argv);
   const std::string initStore = executableFolder() + "/KVAnalyze_init.mdb";
   char pattern[] = "/tmp/kvfavbench-XXXXXX";
   const std::string root = ::mkdtemp(pattern);

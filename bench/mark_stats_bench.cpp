@@ -7,7 +7,7 @@
 //   transaction.
 //
 //   mark_stats_bench [DATA_DIR] [RUNS]
-//   (DATA_DIR: default $KV_BENCH_DATA, else /work/data-20; RUNS: default 3)
+//   (DATA_DIR: default $KV_BENCH_DATA, else build/demo/data-20; RUNS: default 3)
 //
 // Prints each run, the best of each measurement and the ratio (target <= 2),
 // and the ratio of the runs that replace the table an earlier run built.
@@ -24,6 +24,7 @@
 
 #include "analyzer/core/marks/mark_runner_query.h"
 #include "analyzer/core/marks/mark_statistics.h"
+#include "bench/bench_data.h"
 #include "common/catalog/catalog_reader.h"
 #include "common/db/access_layer.h"
 #include "common/log/error_logger.h"
@@ -106,8 +107,7 @@ void insertRows(kv::db::Connection& db, long rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* env = std::getenv("KV_BENCH_DATA");
-  const std::string data = argc > 1 ? argv[1] : (env ? env : "/work/data-20");
+  const std::string data = benchDataDir(argc, argv);
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   if (!fs::exists(data + "/velk_data.mdb")) {
     std::fprintf(stderr, "no race data in %s (kvracegen --years 20 --seed 1 --out DIR)\n", data.c_str());

@@ -4,7 +4,7 @@
 // connection, in the same run (best of three, floor and analysis alternating).
 //
 //   pair_bet_bench [DATA_DIR [--box-only | --flow-only]]
-//   (DATA_DIR: default $KV_BENCH_DATA, else /work/data-20; --box-only and
+//   (DATA_DIR: default $KV_BENCH_DATA, else build/demo/data-20; --box-only and
 //   --flow-only run that analysis once, for a profiler)
 //
 // Prints:
@@ -30,6 +30,7 @@
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/pairbet/partner_statement.h"
 #include "analyzer/core/query/query_builder.h"
+#include "bench/bench_data.h"
 #include "common/catalog/catalog_reader.h"
 #include "common/db/access_layer.h"
 #include "common/log/error_logger.h"
@@ -154,8 +155,7 @@ void printRows(const kv::Grid& grid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string data =
-      argc > 1 ? argv[1] : (std::getenv("KV_BENCH_DATA") ? std::getenv("KV_BENCH_DATA") : "/work/data-20");
+  const std::string data = benchDataDir(argc, argv);
   if (!fs::exists(data + "/velk_data.mdb")) {
     std::fprintf(stderr, "no race data in %s (kvracegen --years 20 --seed 1 --out DIR)\n", data.c_str());
     return 2;

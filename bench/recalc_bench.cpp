@@ -4,7 +4,7 @@
 // in the same run on the same connection.
 //
 //   recalc_bench [DATA_DIR [ROUNDS]]
-//   (DATA_DIR: default $KV_BENCH_DATA, else /work/data-20; ROUNDS default 3)
+//   (DATA_DIR: default $KV_BENCH_DATA, else build/demo/data-20; ROUNDS default 3)
 //
 // The favorites: each of the ten courses (開催場所) with one of five runner
 // slices (枠番 pairs, or 性別 牝). After one
@@ -29,6 +29,7 @@
 #include "analyzer/core/favorites/favorite_recalc.h"
 #include "analyzer/core/favorites/favorite_window.h"
 #include "analyzer/core/files/condition_text.h"
+#include "bench/bench_data.h"
 #include "common/catalog/catalog_reader.h"
 #include "common/db/access_layer.h"
 #include "common/log/error_logger.h"
@@ -110,8 +111,7 @@ std::string conditionText(int i) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* env = std::getenv("KV_BENCH_DATA");
-  const std::string dataDir = argc > 1 ? argv[1] : (env ? env : "/work/data-20");
+  const std::string dataDir = benchDataDir(argc, argv);
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   if (!fs::exists(dataDir + "/velk_data.mdb")) {
     std::fprintf(stderr, "recalc_bench: no race data in %s\n", dataDir.c_str());
