@@ -19,10 +19,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -31,23 +29,12 @@
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/list/list_view.h"
 #include "analyzer/core/query/query_builder.h"
-#include "bench/bench_data.h"
-#include "common/catalog/catalog_reader.h"
-#include "common/db/access_layer.h"
+#include "bench/bench_support.h"
 #include "common/log/error_logger.h"
-#include "common/store/store_tables.h"
-#include "common/ui/scripted_ui.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
-
-double seconds(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using kv::bench::seconds;
 
 long statusKiB(const char* field) {
   std::ifstream status("/proc/self/status");
@@ -60,56 +47,8 @@ long statusKiB(const char* field) {
 // Lets the peak resident size start again from the present one.
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// The floor: every column of every row read as what it holds.
-std::size_t floorScan(kv::db::Connection& db, const std::string& sql) {
-  kv::db::Statement statement = db.prepare(sql);
-  sqlite3_stmt* s = statement.handle();
-  const int columns = sqlite3_column_count(s);
-  std::size_t bytes = 0;
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    for (int c = 0; c < columns; ++c) {
-      switch (sqlite3_column_type(s, c)) {
-        case SQLITE_INTEGER: bytes += static_cast<std::size_t>(sqlite3_column_int64(s, c) & 1); break;
-        case SQLITE_FLOAT: bytes += sqlite3_column_double(s, c) > 0; break;
-        case SQLITE_NULL: break;
-        default:
-          sqlite3_column_text(s, c);
-          bytes += static_cast<std::size_t>(sqlite3_column_bytes(s, c));
-      }
-    }
-  }
-  return bytes;
-}
-
-struct Bench {
-  kv::analyzer::AnalyzerState state;
-  kv::ScriptedUi ui;
-  std::string dataDir;
-  std::string storePath;
-
-  explicit Bench(std::string data) : dataDir(std::move(data)) {
-    kv::subIniGetAll(state.catalog, dataDir + "/KVAnalyze.ini");
-    const std::string folder = (fs::temp_directory_path() / "kv-engine-bench").string();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    storePath = folder + "/KVAnalyze.mdb";
-    {
-      auto store = kv::db::Connection::create(storePath);
-      for (const std::string& sql : kv::store::initialStoreStatements()) store->Execute(sql);
-      store->Execute(kv::store::kCreateResultDisplaySettings);
-      for (const std::string& sql : kv::store::resultDisplaySettingsDefaultRows()) store->Execute(sql);
-      store->Execute(kv::store::kCreateListDisplaySettings);
-    }
-    const auto link = [&](const std::vector<std::string>& tables, const std::string& file) {
-      for (std::size_t i = 1; i < tables.size(); ++i) kv::db::TBLink(storePath, dataDir + "/" + file, tables[i]);
-    };
-    link(state.catalog.strDataLink, "velk_data.mdb");
-    link(state.catalog.strCodeLink, "velk_code.mdb");
-    link(state.catalog.strKetoLink, "velk_keto.mdb");
-    link(state.catalog.strHensaLink, "KVHensaD.mdb");
-    state.dbMain = kv::db::Connection::open(storePath);
-    ui.onMessage = [](const kv::MessageBox&) {};
-  }
+struct Bench : kv::bench::BenchAnalyzer {
+  using BenchAnalyzer::BenchAnalyzer;
 
   kv::analyzer::AnalysisWindowModel window(bool limited) {
     kv::analyzer::AnalysisWindowModel w;
@@ -162,7 +101,7 @@ struct Ratio {
 Ratio compare(Bench& b, const std::string& sql, const std::function<void()>& engine) {
   Ratio r;
   for (int run = 0; run < 3; ++run) {
-    r.floor = std::min(r.floor, seconds([&] { floorScan(*b.state.dbMain, sql); }));
+    r.floor = std::min(r.floor, seconds([&] { kv::bench::stepEveryColumn(*b.state.dbMain, sql); }));
     r.engine = std::min(r.engine, seconds(engine));
   }
   return r;
@@ -179,13 +118,8 @@ void addTenColumnLayout(kv::db::Connection& db) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data = benchDataDir(argc, argv);
-  if (!fs::exists(data + "/velk_data.mdb")) {
-    std::fprintf(stderr, "no race data in %s (kvracegen --years 20 --seed 1 --out DIR)\n", data.c_str());
-    return 2;
-  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  Bench b(data);
+  Bench b(kv::bench::benchDataDir(argc, argv));
   kv::db::Connection& db = *b.state.dbMain;
   const bool tunedFromStart = argc > 2 && std::string(argv[2]) == "--tuned";
   if (tunedFromStart) {
@@ -207,7 +141,7 @@ int main(int argc, char** argv) {
                                      {"mmap 1 GiB on every schema", 0, 1073741824, 1e9, nullptr},
                                      {"cache 64 MiB + mmap 1 GiB", 65536, 1073741824, 1e9, nullptr}};
     for (Setting& setting : settings) {
-      setting.db = kv::db::Connection::open(b.storePath);
+      setting.db = kv::db::Connection::open(b.state.catalog.strDBName);
       if (setting.cacheKiB || setting.mmapBytes) {
         setenv("KV_BENCH_CACHE_KIB", std::to_string(setting.cacheKiB ? setting.cacheKiB : 2000).c_str(), 1);
         setenv("KV_BENCH_MMAP_BYTES", std::to_string(setting.mmapBytes).c_str(), 1);
@@ -216,7 +150,7 @@ int main(int argc, char** argv) {
     }
     for (int run = 0; run < 3; ++run)
       for (Setting& setting : settings)
-        setting.best = std::min(setting.best, seconds([&] { floorScan(*setting.db, sql); }));
+        setting.best = std::min(setting.best, seconds([&] { kv::bench::stepEveryColumn(*setting.db, sql); }));
     for (const Setting& setting : settings) std::printf("floor %-44s %.3f s\n", setting.name, setting.best);
     return 0;
   }
@@ -262,7 +196,7 @@ int main(int argc, char** argv) {
   {
     Ratio r;
     for (int run = 0; run < 3; ++run) {
-      r.floor = std::min(r.floor, seconds([&] { floorScan(db, allRuns); }));
+      r.floor = std::min(r.floor, seconds([&] { kv::bench::stepEveryColumn(db, allRuns); }));
       resetPeak();
       const long before = statusKiB("VmRSS:");
       auto w = b.window(false);
@@ -294,9 +228,9 @@ int main(int argc, char** argv) {
   // 5. The floor with a larger page cache and memory-mapped race files.
   if (!tunedFromStart) {
     double before = 1e9, after = 1e9;
-    for (int run = 0; run < 3; ++run) before = std::min(before, seconds([&] { floorScan(db, allRuns); }));
+    for (int run = 0; run < 3; ++run) before = std::min(before, seconds([&] { kv::bench::stepEveryColumn(db, allRuns); }));
     tuneConnection(db);
-    for (int run = 0; run < 3; ++run) after = std::min(after, seconds([&] { floorScan(db, allRuns); }));
+    for (int run = 0; run < 3; ++run) after = std::min(after, seconds([&] { kv::bench::stepEveryColumn(db, allRuns); }));
     std::printf("%-52s %.3f s -> %.3f s (cache %lld KiB, mmap %lld bytes on every schema)\n", "floor, connection tuned",
                 before, after, envNumber("KV_BENCH_CACHE_KIB", 65536), envNumber("KV_BENCH_MMAP_BYTES", 1073741824));
     compare(b, allRuns, [&] {

@@ -15,27 +15,20 @@
 // processor time (the machine may be shared) and in wall-clock time, and
 // once where the generator's time goes.
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "analyzer/core/conditions/condition_columns.h"
 #include "analyzer/core/conditions/where_builder.h"
-#include "analyzer/core/startup/startup.h"
-#include "bench/bench_data.h"
+#include "bench/bench_support.h"
 #include "common/catalog/renaming.h"
 #include "common/db/access_layer.h"
 #include "common/db/sql_literal.h"
 #include "common/log/error_logger.h"
-#include "common/text/cp932.h"
 #include "common/ui/scripted_ui.h"
 #include "favorites/core/favorite_query.h"
 #include "favorites/core/favorite_row.h"
@@ -47,27 +40,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 using namespace kv;
+using bench::cpuSeconds;
+using bench::seconds;
 
 constexpr int kFavorites = 300;
-
-double seconds(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Processor time of this process: the machine is shared, and other
-// programs' load must not count against either side of the ratio.
-double cpuSeconds(const std::function<void()>& work) {
-  timespec start{}, end{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
-  work();
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
-  return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
-}
 
 std::vector<std::string> splitFields(const std::string& text) {
   std::vector<std::string> fields;
@@ -138,11 +115,6 @@ std::string favoriteWhere(analyzer::AnalyzerState& state, int item, int target, 
   grid.setText(analyzer::cond::kColValue, 1, valueText(state, item, day, mix));
   grid.setText(analyzer::cond::kColTargetIndex, 1, std::to_string(target));
   return funDataToThis(state.catalog, analyzer::funWhere(state, window, false));
-}
-
-std::string executableFolder() {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path().string();
 }
 
 // Runs the stored favorites: the floor and the generator in turn, best of
@@ -228,28 +200,11 @@ bool measure(ScriptedUi& ui) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string data = benchDataDir(argc, argv);
-  const std::string initStore = executableFolder() + "/KVAnalyze_init.mdb";
-  char pattern[] = "/tmp/kvfavbench-XXXXXX";
-  const std::string root = ::mkdtemp(pattern);
-  const std::string app = root + "/app", win = root + "/win";
-  fs::create_directories(app);
-  fs::create_directories(win);
-  fs::copy_file(data + "/KVAnalyze.ini", app + "/KVAnalyze.ini");
-  fs::copy_file(data + "/KVHensaD.mdb", app + "/KVHensaD.mdb");
-  fs::copy_file(initStore, app + "/KVAnalyze_init.mdb");
-  writeFileBytes(win + "/VELK.INI", "[main]\r\nDBDir=" + data + "/\r\n[FILENAME]\r\nLOGDAT=KV.log\r\nLOGMAX=1000\r\n");
-  ::setenv("KV_APPDIR", app.c_str(), 1);
-  ::setenv("KV_WINDIR", win.c_str(), 1);
-
-  ScriptedUi ui;
-  ui.baseSettingsAnswers = {std::string("bench"), std::string("bench")};
-  analyzer::AnalyzerState state;
-  analyzer::Startup startup(state, ui);
-  if (!startup.Main().ok) {
-    std::fprintf(stderr, "start-up failed on %s\n", data.c_str());
-    return 1;
-  }
+  // The analyzer stores the favorites; the viewer then starts on the same
+  // app folder.
+  bench::BenchAnalyzer analyzerSession(bench::benchDataDir(argc, argv));
+  analyzer::AnalyzerState& state = analyzerSession.state;
+  ScriptedUi& ui = analyzerSession.ui;
   const std::string lastDay = firstRow(*state.dbMain, "SELECT MAX(年月日) FROM D番組データ", 0);
   const std::string day = lastDay.substr(0, 4) + "/" + lastDay.substr(4, 2) + "/" + lastDay.substr(6, 2);
   const std::string races = firstRow(*state.dbMain, "SELECT count(*) FROM T番組データ", 0);
@@ -292,7 +247,5 @@ int main(int argc, char** argv) {
                 mix == Mix::Narrow ? "narrow" : "broad", stored, previous, joined, races.c_str());
     if (!measure(ui)) return 1;
   }
-  std::error_code ec;
-  fs::remove_all(root, ec);
   return 0;
 }

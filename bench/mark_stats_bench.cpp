@@ -15,61 +15,19 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "analyzer/core/marks/mark_runner_query.h"
 #include "analyzer/core/marks/mark_statistics.h"
-#include "bench/bench_data.h"
-#include "common/catalog/catalog_reader.h"
-#include "common/db/access_layer.h"
+#include "bench/bench_support.h"
 #include "common/log/error_logger.h"
-#include "common/store/store_tables.h"
-#include "common/ui/scripted_ui.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
-
-double seconds(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Every column of every row read as what it holds; returns the row count.
-long stepQuery(kv::db::Connection& db, const std::string& sql) {
-  kv::db::Statement statement = db.prepare(sql);
-  sqlite3_stmt* s = statement.handle();
-  const int columns = sqlite3_column_count(s);
-  long rows = 0;
-  std::size_t sink = 0;
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    ++rows;
-    for (int c = 0; c < columns; ++c) {
-      switch (sqlite3_column_type(s, c)) {
-        case SQLITE_INTEGER:
-          sink += static_cast<std::size_t>(sqlite3_column_int64(s, c) & 1);
-          break;
-        case SQLITE_FLOAT:
-          sink += sqlite3_column_double(s, c) > 0;
-          break;
-        case SQLITE_NULL:
-          break;
-        default:
-          sqlite3_column_text(s, c);
-          sink += static_cast<std::size_t>(sqlite3_column_bytes(s, c));
-      }
-    }
-  }
-  if (sink == 1) std::printf(" ");
-  return rows;
-}
+using kv::bench::seconds;
 
 // A fresh table of four texts and fifty numbers (not timed).
 void createFloorTable(kv::db::Connection& db) {
@@ -107,39 +65,18 @@ void insertRows(kv::db::Connection& db, long rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string data = benchDataDir(argc, argv);
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  if (!fs::exists(data + "/velk_data.mdb")) {
-    std::fprintf(stderr, "no race data in %s (kvracegen --years 20 --seed 1 --out DIR)\n", data.c_str());
-    return 2;
-  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-
-  kv::analyzer::AnalyzerState state;
-  kv::subIniGetAll(state.catalog, data + "/KVAnalyze.ini");
-  const std::string folder = (fs::temp_directory_path() / "kv-mark-stats-bench").string();
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  state.catalog.strDBName = folder + "/KVAnalyze.mdb";
-  {
-    auto store = kv::db::Connection::create(state.catalog.strDBName);
-    for (const std::string& sql : kv::store::initialStoreStatements()) store->Execute(sql);
-  }
-  const auto link = [&](const std::vector<std::string>& tables, const std::string& file) {
-    for (std::size_t i = 1; i < tables.size(); ++i)
-      kv::db::TBLink(state.catalog.strDBName, data + "/" + file, tables[i]);
-  };
-  link(state.catalog.strDataLink, "velk_data.mdb");
-  link(state.catalog.strThisLink, "velk_this.mdb");
-  state.dbMain = kv::db::Connection::open(state.catalog.strDBName);
-  kv::ScriptedUi ui;
+  kv::bench::BenchAnalyzer bench(kv::bench::benchDataDir(argc, argv));
+  kv::analyzer::AnalyzerState& state = bench.state;
+  kv::ScriptedUi& ui = bench.ui;
   kv::db::Connection& db = *state.dbMain;
 
   const std::string query = kv::analyzer::marks::markRunnerQuery(state.catalog, false);
   double queryBest = 1e9, insertBest = 1e9, markBest = 1e9, replacingBest = 1e9;
   long runners = 0, written = 0;
   for (int run = 0; run < runs; ++run) {
-    const double q = seconds([&] { runners = stepQuery(db, query); });
+    const double q = seconds([&] { runners = static_cast<long>(kv::bench::stepEveryColumn(db, query)); });
     kv::analyzer::marks::MarkRunResult result;
     const double m = seconds([&] { result = kv::analyzer::marks::subMarkBunseki(state, ui, false); });
     queryBest = std::min(queryBest, q);
@@ -166,6 +103,5 @@ int main(int argc, char** argv) {
   std::printf("ratio %.3f (target <= 2.00)\n", markBest / floor);
   if (runs > 1)
     std::printf("ratio when replacing an earlier table %.3f (%.3f s)\n", replacingBest / floor, replacingBest);
-  fs::remove_all(folder);
   return 0;
 }

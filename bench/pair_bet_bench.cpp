@@ -18,10 +18,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,77 +28,19 @@
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/pairbet/partner_statement.h"
 #include "analyzer/core/query/query_builder.h"
-#include "bench/bench_data.h"
-#include "common/catalog/catalog_reader.h"
-#include "common/db/access_layer.h"
+#include "bench/bench_support.h"
 #include "common/log/error_logger.h"
-#include "common/store/store_tables.h"
-#include "common/ui/scripted_ui.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
+using kv::bench::seconds;
 namespace ka = kv::analyzer;
 
-double seconds(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The floor: every column of every row read as what it holds; the row count.
-std::size_t floorScan(kv::db::Connection& db, const std::string& sql) {
-  kv::db::Statement statement = db.prepare(sql);
-  sqlite3_stmt* s = statement.handle();
-  const int columns = sqlite3_column_count(s);
-  std::size_t rows = 0, bytes = 0;
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    ++rows;
-    for (int c = 0; c < columns; ++c) {
-      switch (sqlite3_column_type(s, c)) {
-        case SQLITE_INTEGER: bytes += static_cast<std::size_t>(sqlite3_column_int64(s, c) & 1); break;
-        case SQLITE_FLOAT: bytes += sqlite3_column_double(s, c) > 0; break;
-        case SQLITE_NULL: break;
-        default:
-          sqlite3_column_text(s, c);
-          bytes += static_cast<std::size_t>(sqlite3_column_bytes(s, c));
-      }
-    }
-  }
-  return rows + (bytes == static_cast<std::size_t>(-1) ? 1 : 0);
-}
-
-struct Bench {
-  ka::AnalyzerState state;
-  kv::ScriptedUi ui;
-  std::string dataDir;
-
-  explicit Bench(std::string data) : dataDir(std::move(data)) {
-    kv::subIniGetAll(state.catalog, dataDir + "/KVAnalyze.ini");
-    const std::string folder = (fs::temp_directory_path() / "kv-pair-bet-bench").string();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string storePath = folder + "/KVAnalyze.mdb";
-    {
-      auto store = kv::db::Connection::create(storePath);
-      for (const std::string& sql : kv::store::initialStoreStatements()) store->Execute(sql);
-      store->Execute(kv::store::kCreateResultDisplaySettings);
-      for (const std::string& sql : kv::store::resultDisplaySettingsDefaultRows()) store->Execute(sql);
-      store->Execute(kv::store::kCreateListDisplaySettings);
-      store->Execute(
-          "INSERT INTO お気に入り (名称, グループ名, ＷＨＥＲＥ文) VALUES ('一番人気', 'ベンチ', "
-          "'D成績データ.確定単勝人気順位 = 1')");
-    }
-    const auto link = [&](const std::vector<std::string>& tables, const std::string& file) {
-      for (std::size_t i = 1; i < tables.size(); ++i) kv::db::TBLink(storePath, dataDir + "/" + file, tables[i]);
-    };
-    link(state.catalog.strDataLink, "velk_data.mdb");
-    link(state.catalog.strCodeLink, "velk_code.mdb");
-    link(state.catalog.strKetoLink, "velk_keto.mdb");
-    link(state.catalog.strHensaLink, "KVHensaD.mdb");
-    state.dbMain = kv::db::Connection::open(storePath);
-    ui.onMessage = [](const kv::MessageBox&) {};
+struct Bench : kv::bench::BenchAnalyzer {
+  explicit Bench(const std::string& data) : BenchAnalyzer(data) {
+    state.dbMain->Execute(
+        "INSERT INTO お気に入り (名称, グループ名, ＷＨＥＲＥ文) VALUES ('一番人気', 'ベンチ', "
+        "'D成績データ.確定単勝人気順位 = 1')");
   }
 
   // An analysis window of the kind with one extended condition.
@@ -133,7 +73,7 @@ struct Ratio {
 Ratio compare(Bench& b, const std::string& sql, const std::function<void()>& analysis) {
   Ratio r;
   for (int run = 0; run < 3; ++run) {
-    r.floor = std::min(r.floor, seconds([&] { floorScan(*b.state.dbMain, sql); }));
+    r.floor = std::min(r.floor, seconds([&] { kv::bench::stepEveryColumn(*b.state.dbMain, sql); }));
     r.engine = std::min(r.engine, seconds(analysis));
   }
   return r;
@@ -155,13 +95,8 @@ void printRows(const kv::Grid& grid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string data = benchDataDir(argc, argv);
-  if (!fs::exists(data + "/velk_data.mdb")) {
-    std::fprintf(stderr, "no race data in %s (kvracegen --years 20 --seed 1 --out DIR)\n", data.c_str());
-    return 2;
-  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  Bench b(data);
+  Bench b(kv::bench::benchDataDir(argc, argv));
 
   const std::string topThree = "D成績データ.確定単勝人気順位 <= 3";
   const std::string everyRunner = "D番組データ.レースキー <> ''";
@@ -194,7 +129,7 @@ int main(int argc, char** argv) {
   // 2. Flow (kind 2): the favourite as axis, every other runner as partner.
   auto flow = b.window(2, everyRunner, true);
   const std::string flowSql = ka::funSqlCreateUma(b.state, flow, 2);
-  const std::size_t axes = floorScan(*b.state.dbMain, flowSql);
+  const std::size_t axes = kv::bench::stepEveryColumn(*b.state.dbMain, flowSql);
   const ka::PartnerStatement partners(*b.state.dbMain, [&](std::string_view race, std::string_view horse) {
     return ka::funSqlCreateUmaRace(b.state, flow, race, horse, 2);
   });

@@ -14,32 +14,23 @@
 // and in processor time (the steadier of the two on a busy machine).
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/favorites/favorite_add.h"
 #include "analyzer/core/favorites/favorite_recalc.h"
 #include "analyzer/core/favorites/favorite_window.h"
 #include "analyzer/core/files/condition_text.h"
-#include "bench/bench_data.h"
-#include "common/catalog/catalog_reader.h"
-#include "common/db/access_layer.h"
+#include "bench/bench_support.h"
 #include "common/log/error_logger.h"
-#include "common/store/store_tables.h"
 #include "common/ui/scripted_ui.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 using namespace kv::analyzer;
 
 // Wall-clock and processor time (user + system) of the process.
@@ -53,48 +44,10 @@ struct Elapsed {
   }
 };
 
-double processorSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto toSeconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
-}
-
 Elapsed measure(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  const double cpuStart = processorSeconds();
-  work();
-  return {std::chrono::duration<double>(Clock::now() - start).count(), processorSeconds() - cpuStart};
-}
-
-// The store as start-up leaves it, with the race tables linked.
-std::string prepareStore(AnalyzerState& state, const std::string& dataDir) {
-  const std::string folder = (fs::temp_directory_path() / "kv-recalc-bench").string();
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  const std::string storePath = folder + "/KVAnalyze.mdb";
-  {
-    auto store = kv::db::Connection::create(storePath);
-    for (const std::string& sql : kv::store::initialStoreStatements()) store->Execute(sql);
-    store->Execute(kv::store::kCreateResultDisplaySettings);
-    for (const std::string& sql : kv::store::resultDisplaySettingsDefaultRows()) store->Execute(sql);
-    store->Execute(kv::store::kCreateListDisplaySettings);
-    store->Execute("ALTER TABLE お気に入り ADD COLUMN 表示 BIT");
-    for (const auto& c : kv::store::favoriteResultColumns())
-      store->Execute(std::string("ALTER TABLE お気に入り ADD COLUMN ") + c.name + " " + c.sqlType);
-    store->Execute("ALTER TABLE お気に入り ADD COLUMN 色 LONG");
-    store->Execute("ALTER TABLE お気に入り ADD COLUMN 登録日時 DATETIME");
-    store->Execute("ALTER TABLE お気に入り ADD COLUMN 作者名 CHAR(50)");
-  }
-  const auto link = [&](const std::vector<std::string>& tables, const std::string& file) {
-    for (std::size_t i = 1; i < tables.size(); ++i) kv::db::TBLink(storePath, dataDir + "/" + file, tables[i]);
-  };
-  link(state.catalog.strDataLink, "velk_data.mdb");
-  link(state.catalog.strCodeLink, "velk_code.mdb");
-  link(state.catalog.strKetoLink, "velk_keto.mdb");
-  link(state.catalog.strHensaLink, "KVHensaD.mdb");
-  state.dbMain = kv::db::Connection::open(storePath);
-  return storePath;
+  Elapsed e;
+  e.wall = kv::bench::seconds([&] { e.cpu = kv::bench::cpuSeconds(work); });
+  return e;
 }
 
 // The condition text of favorite i: course i % 10 with one of five runner
@@ -111,17 +64,10 @@ std::string conditionText(int i) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string dataDir = benchDataDir(argc, argv);
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  if (!fs::exists(dataDir + "/velk_data.mdb")) {
-    std::fprintf(stderr, "recalc_bench: no race data in %s\n", dataDir.c_str());
-    return 2;
-  }
-  AnalyzerState state;
-  kv::subIniGetAll(state.catalog, dataDir + "/KVAnalyze.ini");
-  prepareStore(state, dataDir);
-  kv::ScriptedUi ui;
-  ui.onMessage = [](const kv::MessageBox&) {};
+  kv::bench::BenchAnalyzer bench(kv::bench::benchDataDir(argc, argv));
+  AnalyzerState& state = bench.state;
+  kv::ScriptedUi& ui = bench.ui;
 
   constexpr int kFavorites = 50;
   std::vector<std::string> texts;

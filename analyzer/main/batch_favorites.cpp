@@ -16,6 +16,7 @@
 #include "analyzer/main/batch_session.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
+#include "common/text/command_line.h"
 
 namespace kv::analyzer {
 namespace {
@@ -171,13 +172,6 @@ std::optional<BatchFavoritesOptions> parseBatchFavoritesArguments(const std::vec
   bool haveName = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = arg + " の後に値がありません";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
     std::optional<std::string> v;
     const CommandName* command = nullptr;
     for (const CommandName& c : kCommands)
@@ -190,23 +184,23 @@ std::optional<BatchFavoritesOptions> parseBatchFavoritesArguments(const std::vec
       haveCommand = true;
       options.command = command->command;
       if (command->takesFile) {
-        if (!(v = value())) return std::nullopt;
+        if (!(v = optionValue(args, i, error))) return std::nullopt;
         options.file = *v;
       }
     } else if (arg == "--name") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.name = *v;
       haveName = true;
     } else if (arg == "--group") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.group = *v;
     } else if (arg == "--prefix") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.prefix = *v;
     } else if (arg == "--hidden") {
       options.hidden = true;
     } else if (arg == "--color") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.color = parseColor(*v);
       if (!options.color) {
         error = "--color は 32 ビットの整数（10 進数か 0x で始まる 16 進数）です: " + *v;
@@ -215,12 +209,12 @@ std::optional<BatchFavoritesOptions> parseBatchFavoritesArguments(const std::vec
     } else if (arg == "--shown") {
       options.shownOnly = true;
     } else if (arg == "--names") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.names = splitNames(*v);
     } else if (arg == "--yes" || arg == "--no") {
       options.answerYes = arg == "--yes";
     } else if (arg == "--user") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.user = *v;
     } else {
       error = "不明な引数です: " + arg;

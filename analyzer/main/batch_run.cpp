@@ -8,11 +8,12 @@
 #include "analyzer/core/export/text_report.h"
 #include "analyzer/core/files/condition_text.h"
 #include "analyzer/core/list/list_view.h"
+#include "analyzer/core/model/new_analysis_window.h"
 #include "analyzer/core/pairbet/pair_bet_table.h"
 #include "analyzer/core/query/query_builder.h"
-#include "analyzer/core/model/new_analysis_window.h"
 #include "analyzer/main/batch_session.h"
 #include "common/log/error_logger.h"
+#include "common/text/command_line.h"
 
 namespace kv::analyzer {
 namespace {
@@ -62,23 +63,16 @@ std::optional<BatchRunOptions> parseBatchRunArguments(const std::vector<std::str
   bool haveFile = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = arg + " の後に値がありません";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
     std::optional<std::string> v;
     if (arg == "--run") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.conditionFile = *v;
       haveFile = true;
     } else if (arg == "--csv") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.csvOut = *v;
     } else if (arg == "--report") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       if (*v == "full") {
         options.report = ReportKind::Full;
       } else if (*v == "short") {
@@ -88,15 +82,15 @@ std::optional<BatchRunOptions> parseBatchRunArguments(const std::vector<std::str
         return std::nullopt;
       }
     } else if (arg == "--layout") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.layout = *v;
     } else if (arg == "--list-csv") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.listCsvOut = *v;
     } else if (arg == "--sql") {
       options.printSql = true;
     } else if (arg == "--user") {
-      if (!(v = value())) return std::nullopt;
+      if (!(v = optionValue(args, i, error))) return std::nullopt;
       options.user = *v;
     } else {
       error = "不明な引数です: " + arg;

@@ -8,6 +8,7 @@
 #include "analyzer/core/pairbet/pair_bet_table.h"
 #include "analyzer/main/batch_run.h"
 #include "analyzer/main/batch_session.h"
+#include "common/text/command_line.h"
 
 namespace kv::analyzer {
 
@@ -28,13 +29,6 @@ std::optional<BatchUmarenOptions> parseBatchUmarenArguments(const std::vector<st
   bool umaren = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = arg + " の後に値がありません";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
     if (arg == "--umaren") {
       umaren = true;
     } else if (arg == "--group-axis") {
@@ -44,9 +38,9 @@ std::optional<BatchUmarenOptions> parseBatchUmarenArguments(const std::vector<st
     } else if (arg == "--box") {
       options.box = true;
     } else if (arg == "--csv") {
-      if (!(options.csvOut = value())) return std::nullopt;
+      if (!(options.csvOut = optionValue(args, i, error))) return std::nullopt;
     } else if (arg == "--user") {
-      if (!(options.user = value())) return std::nullopt;
+      if (!(options.user = optionValue(args, i, error))) return std::nullopt;
     } else if (arg.starts_with("--")) {
       error = "不明な引数です: " + arg;
       return std::nullopt;

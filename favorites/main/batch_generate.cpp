@@ -2,9 +2,10 @@
 
 #include <iostream>
 
+#include "common/text/command_line.h"
+#include "common/ui/console_ui.h"
 #include "favorites/core/viewer_generator.h"
 #include "favorites/core/viewer_startup.h"
-#include "common/ui/console_ui.h"
 
 #ifndef KV_VERSION
 #define KV_VERSION "1.0.0"
@@ -37,18 +38,11 @@ std::optional<GenerateOptions> parseGenerateArguments(const std::vector<std::str
   GenerateOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = arg + " の後に値がありません";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
     if (arg == "--generate") continue;
     if (arg == "--chokunasi") {
       options.noLateInfo = true;
     } else if (arg == "--date") {
-      const auto v = value();
+      const auto v = optionValue(args, i, error);
       if (!v) return std::nullopt;
       if (!isDateText(*v)) {
         error = "--date は yyyy/mm/dd で指定して下さい: " + *v;
@@ -56,7 +50,7 @@ std::optional<GenerateOptions> parseGenerateArguments(const std::vector<std::str
       }
       options.date = *v;
     } else if (arg == "--rkey") {
-      const auto v = value();
+      const auto v = optionValue(args, i, error);
       if (!v) return std::nullopt;
       options.raceKey = *v;
     } else {
