@@ -10,26 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <sstream>
 
 #include "analyzer/core/conditions/condition_columns.h"
 #include "analyzer/core/conditions/run_prefix.h"
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/query/query_builder.h"
-#include "analyzer/core/startup/startup.h"
 #include "common/db/recordset.h"
 #include "common/log/error_logger.h"
-#include "common/text/cp932.h"
-#include "common/ui/scripted_ui.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/started_analyzer.h"
 
 namespace kv::analyzer {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kDayItem = "開催日";
 // The mark-statistics group reads a table the analyzer builds only on request
@@ -59,39 +51,11 @@ struct ConditionRow {
 };
 
 // The generated app folder after start-up, shared by the tests of this file.
-struct Workbench {
-  test::TempDir dir;
-  std::string data = dir.file("data");
-  std::string app = dir.folder("app");
-  std::string windir = dir.folder("win");
-  std::unique_ptr<test::ScopedEnv> appEnv, winEnv;
-  ScriptedUi ui;
-  AnalyzerState state;
-  std::string lastDay;       // yyyymmdd of the last past race day
-  std::string setupFailure;  // why the workbench is not usable
+struct Workbench : test::StartedAnalyzer {
+  std::string lastDay;  // yyyymmdd of the last past race day
 
-  Workbench() {
-    const std::string generate = "'" + std::string(KV_RACEGEN_BIN) + "' --years 1 --races-per-day 4 --seed 1 --out '" +
-                                 data + "' >/dev/null 2>&1";
-    if (std::system(generate.c_str()) != 0) {
-      setupFailure = "kvracegen failed";
-      return;
-    }
-    fs::copy_file(data + "/KVAnalyze.ini", app + "/KVAnalyze.ini");
-    fs::copy_file(data + "/KVHensaD.mdb", app + "/KVHensaD.mdb");
-    fs::copy_file(KV_INIT_STORE_FILE, app + "/KVAnalyze_init.mdb");
-    writeFileBytes(windir + "/VELK.INI",
-                   "[main]\r\nDBDir=" + data + "\r\n[FILENAME]\r\nLOGDAT=KV.log\r\nLOGMAX=1000\r\n");
-    appEnv = std::make_unique<test::ScopedEnv>("KV_APPDIR", app);
-    winEnv = std::make_unique<test::ScopedEnv>("KV_WINDIR", windir);
-    errorLogger().reset();
-    ui.baseSettingsAnswers = {std::string("テスト"), std::string("テスト")};
-    Startup startup(state, ui);
-    const StartupResult started = startup.Main();
-    if (!started.ok) {
-      setupFailure = "start-up failed: " + started.failure;
-      return;
-    }
+  Workbench() : StartedAnalyzer(KV_RACEGEN_BIN, KV_INIT_STORE_FILE, "--years 1 --races-per-day 4 --seed 1") {
+    if (!failure.empty()) return;
     auto day = state.dbMain->openSnapshot("SELECT MAX(年月日) AS 日 FROM D番組データ");
     lastDay = day->text("日");
   }
@@ -167,7 +131,7 @@ class CatalogConsistencyTest : public ::testing::Test {
     delete bench;
     bench = nullptr;
   }
-  void SetUp() override { ASSERT_EQ(bench->setupFailure, "") << "no generated app folder"; }
+  void SetUp() override { ASSERT_EQ(bench->failure, "") << "no generated app folder"; }
 
   // The items a user can pick: every catalog item but the mark-statistics
   // group, which needs a table built on request.

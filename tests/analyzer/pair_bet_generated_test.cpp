@@ -5,23 +5,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "analyzer/core/conditions/condition_columns.h"
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/pairbet/pair_bet_scan.h"
 #include "analyzer/core/query/query_builder.h"
-#include "analyzer/core/startup/startup.h"
 #include "common/log/error_logger.h"
-#include "common/ui/scripted_ui.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/started_analyzer.h"
 
 namespace kv::analyzer {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kTopThree = "D成績データ.確定単勝人気順位 <= 3";
 
@@ -48,36 +40,9 @@ paid AS (
 SELECT (SELECT COUNT(DISTINCT k) FROM sel), COUNT(*), SUM(pay > 0), SUM(pay), MAX(pay),
        (SELECT COUNT(*) FROM D払戻情報データ WHERE 馬連組合せ１ = '0000') FROM paid)";
 
-struct GeneratedRaces {
-  test::TempDir dir;
-  std::string data = dir.file("data");
-  std::string app = dir.folder("app");
-  std::string windir = dir.folder("win");
-  std::unique_ptr<test::ScopedEnv> appEnv, winEnv;
-  ScriptedUi ui;
-  AnalyzerState state;
-  std::string failure;
-
-  GeneratedRaces() {
-    const std::string generate = "'" + std::string(KV_RACEGEN_BIN) + "' --years 3 --races-per-day 4 --seed 7 --out '" +
-                                 data + "' >/dev/null 2>&1";
-    if (std::system(generate.c_str()) != 0) {
-      failure = "kvracegen failed";
-      return;
-    }
-    fs::copy_file(data + "/KVAnalyze.ini", app + "/KVAnalyze.ini");
-    fs::copy_file(data + "/KVHensaD.mdb", app + "/KVHensaD.mdb");
-    fs::copy_file(KV_INIT_STORE_FILE, app + "/KVAnalyze_init.mdb");
-    std::ofstream(windir + "/VELK.INI", std::ios::binary)
-        << "[main]\r\nDBDir=" << data << "\r\n[FILENAME]\r\nLOGDAT=KV.log\r\nLOGMAX=1000\r\n";
-    appEnv = std::make_unique<test::ScopedEnv>("KV_APPDIR", app);
-    winEnv = std::make_unique<test::ScopedEnv>("KV_WINDIR", windir);
-    errorLogger().reset();
-    ui.baseSettingsAnswers = {std::string("テスト"), std::string("テスト")};
-    Startup startup(state, ui);
-    const StartupResult started = startup.Main();
-    if (!started.ok) failure = "start-up failed: " + started.failure;
-  }
+// Three generated years (four races a day, seed 7) with the analyzer started.
+struct GeneratedRaces : test::StartedAnalyzer {
+  GeneratedRaces() : StartedAnalyzer(KV_RACEGEN_BIN, KV_INIT_STORE_FILE, "--years 3 --races-per-day 4 --seed 7") {}
 };
 
 TEST(PairBetGenerated, BoxUmarenMatchesPlainSqlOverThePayoutTable) {

@@ -6,27 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <sstream>
 
 #include "analyzer/core/conditions/condition_columns.h"
 #include "analyzer/core/conditions/where_builder.h"
 #include "analyzer/core/marks/mark_statistics.h"
-#include "analyzer/core/startup/startup.h"
 #include "common/catalog/renaming.h"
 #include "common/db/sql_literal.h"
 #include "common/log/error_logger.h"
-#include "common/text/cp932.h"
 #include "common/ui/scripted_ui.h"
 #include "favorites/core/viewer_generator.h"
 #include "favorites/core/viewer_startup.h"
-#include "tests/support/app_folder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/started_analyzer.h"
 
 namespace kv::favorites {
 namespace {
-
-
 
 std::vector<std::string> splitFields(const std::string& text) {
   std::vector<std::string> fields;
@@ -37,39 +31,17 @@ std::vector<std::string> splitFields(const std::string& text) {
   return fields;
 }
 
-struct Workbench {
-  kv::test::TempDir dir;
-  kv::test::AppFolder folder{dir};
-  const std::string& data = folder.data;
-  const std::string& app = folder.app;
-  std::unique_ptr<kv::test::ScopedEnv> appEnv, winEnv;
-  ScriptedUi ui;
-  analyzer::AnalyzerState state;
+struct Workbench : kv::test::StartedAnalyzer {
   std::string lastPastDay;  // yyyymmdd
-  std::string setupFailure;
   int favoriteCount = 0;
 
-  Workbench() {
-    if (!kv::test::generateRaceData(KV_RACEGEN_BIN, data, "--years 2 --races-per-day 4 --seed 1")) {
-      setupFailure = "kvracegen failed";
-      return;
-    }
-    folder.layOut(KV_INIT_STORE_FILE);
-    appEnv = std::make_unique<kv::test::ScopedEnv>("KV_APPDIR", app);
-    winEnv = std::make_unique<kv::test::ScopedEnv>("KV_WINDIR", folder.windir);
-    errorLogger().reset();
-    ui.baseSettingsAnswers = {std::string("テスト"), std::string("テスト")};
-    analyzer::Startup startup(state, ui);
-    const analyzer::StartupResult started = startup.Main();
-    if (!started.ok) {
-      setupFailure = "start-up failed: " + started.failure;
-      return;
-    }
+  Workbench() : StartedAnalyzer(KV_RACEGEN_BIN, KV_INIT_STORE_FILE, "--years 2 --races-per-day 4 --seed 1") {
+    if (!failure.empty()) return;
     lastPastDay = state.dbMain->openSnapshot("SELECT MAX(年月日) AS 日 FROM D番組データ")->text("日");
     // The 印別成績 items read tables the analyzer builds on request.
     for (const bool today : {true, false}) {
       if (!analyzer::marks::subMarkBunseki(state, ui, today).ok) {
-        setupFailure = "mark statistics failed";
+        failure = "mark statistics failed";
         return;
       }
     }
@@ -172,7 +144,7 @@ class CatalogGenerationTest : public ::testing::Test {
     delete bench;
     bench = nullptr;
   }
-  void SetUp() override { ASSERT_EQ(bench->setupFailure, ""); }
+  void SetUp() override { ASSERT_EQ(bench->failure, ""); }
   static Workbench* bench;
 };
 
