@@ -58,6 +58,7 @@ void rollBack(db::Connection& db) {
 
 bool funFavoCreate(const TrimmedCatalog& catalog, const ServerRunSettings& settings, ServerProgress& progress) {
   GenerationProgress generation;
+  bool committed = false;
   db::ConnectionPtr db;
   try {
     progress.setLblMsg("本日のお気に入り一覧作成中です");
@@ -77,13 +78,14 @@ bool funFavoCreate(const TrimmedCatalog& catalog, const ServerRunSettings& setti
     if (generation.cancelled) {
       rollBack(*db);
       db->Close();
-      return generation.wroteRows;
+      return false;
     }
 
     progress.setLblMsg("お気に入り該当馬作成中");
     rebuildTally(*db);
     progress.setLblMsg("お気に入り該当馬作成完了");
     db->CommitTrans();
+    committed = true;
     db->Close();
   } catch (const std::exception& e) {
     errorLogger().error(errorInfoOf(e), kProcedure);
@@ -92,7 +94,8 @@ bool funFavoCreate(const TrimmedCatalog& catalog, const ServerRunSettings& setti
       db->Close();
     }
   }
-  return generation.wroteRows;
+  // Rows rolled back were never written, as far as the caller can see.
+  return committed && generation.wroteRows;
 }
 
 }  // namespace kv::favorites

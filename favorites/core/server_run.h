@@ -30,9 +30,10 @@ class ServerProgress {
 
 // funFavoCreate, server variant: opens catalog.strDBName, regenerates
 // T本日のお気に入り and Tお気に入り該当馬 in one transaction and commits.
-// Cancelled or failed runs roll everything back. True when at least one row
-// was written to T本日のお気に入り (also after a cancel or an error, although
-// the rows were rolled back). A missing store does nothing and gives false.
+// Cancelled or failed runs roll everything back. True only when the run
+// committed and wrote at least one row to T本日のお気に入り; false after any
+// rollback (a cancel or an error), whatever had been written before it. A
+// missing store does nothing and gives false.
 bool funFavoCreate(const TrimmedCatalog& catalog, const ServerRunSettings& settings, ServerProgress& progress);
 
 }  // namespace kv::favorites

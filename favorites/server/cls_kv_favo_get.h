@@ -39,13 +39,14 @@ class clsKVFavoGet : public QObject, public QDBusContext {
   explicit clsKVFavoGet(RunFunction run, QObject* parent = nullptr);
   ~clsKVFavoGet() override;
 
-  // Runs the generator now and returns its result: true when at least one
-  // row was written to T本日のお気に入り (also when the run was cancelled or
-  // failed and rolled back after writing). False at once, without touching
-  // the store, while another run is under way. intChoku non-zero reads the
-  // no-late-info favorites; strSymd ("yyyy/mm/dd") is used when bolT is
-  // false. flgShow is accepted and not used. A fault of the run itself (an
-  // exception) leaves the flags clear and goes on to the caller.
+  // Runs the generator now and returns its result: true when the run
+  // committed with at least one row written to T本日のお気に入り; false when
+  // it wrote nothing or was rolled back (cancelled or failed). False at
+  // once, without touching the store, while another run is under way.
+  // intChoku non-zero reads the no-late-info favorites; strSymd
+  // ("yyyy/mm/dd") is used when bolT is false. flgShow is accepted and not
+  // used. A fault of the run itself (an exception) leaves the flags clear and
+  // goes on to the caller.
   bool KVFavoGet(const std::string& strRkey, bool bolT, const std::string& strSymd, std::int16_t intChoku,
                  bool flgShow);
 

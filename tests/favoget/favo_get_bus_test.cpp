@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
-#include <QProcess>
 #include <memory>
 #include <stdexcept>
 
@@ -19,43 +18,12 @@
 namespace kv::favoget {
 namespace {
 
+using test::busctlCall;
+using test::Client;
+using test::ClientResult;
 using test::FakeRun;
+using test::gdbusCall;
 using test::serveEventsUntil;
-
-struct ClientResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// A client process whose end is awaited while this process keeps serving
-// the bus (a blocking wait would leave the client's call unanswered).
-class Client {
- public:
-  Client(const QString& program, const QStringList& arguments) {
-    process_.start(program, arguments);
-  }
-  bool finished() const { return process_.state() == QProcess::NotRunning; }
-  ClientResult wait() {
-    if (!serveEventsUntil([&] { return finished(); })) process_.kill();
-    process_.waitForFinished();
-    return {process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1,
-            process_.readAllStandardOutput().trimmed().toStdString(),
-            process_.readAllStandardError().trimmed().toStdString()};
-  }
-
- private:
-  QProcess process_;
-};
-
-QStringList gdbusCall(const QString& method, const QStringList& args) {
-  return QStringList{"call", "--session", "-d", kBusName, "-o", kObjectPath, "-m",
-                     QString(kInterfaceName) + "." + method} + args;
-}
-
-QStringList busctlCall(const QString& method, const QString& signature, const QStringList& args) {
-  return QStringList{"--user", "call", kBusName, kObjectPath, kInterfaceName, method, signature} + args;
-}
 
 class FavoGetBusTest : public ::testing::Test {
  protected:
@@ -68,16 +36,12 @@ class FavoGetBusTest : public ::testing::Test {
     errorLogger().reset();
     object_ = std::make_unique<clsKVFavoGet>(fake_.function());
     fake_.window = &object_->frmKVFavoGet();
-    new FavoGetAdaptor(object_.get());
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    ASSERT_TRUE(bus.registerObject(kObjectPath, object_.get()));
-    ASSERT_TRUE(bus.registerService(kBusName)) << bus.lastError().message().toStdString();
+    published_ = std::make_unique<test::PublishedObject>(*object_);
+    ASSERT_TRUE(published_->published) << published_->error;
   }
 
   void TearDown() override {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService(kBusName);
-    bus.unregisterObject(kObjectPath);
+    published_.reset();
     object_.reset();
     serverState() = ServerState{};
   }
@@ -87,6 +51,7 @@ class FavoGetBusTest : public ::testing::Test {
   kv::test::ScopedEnv winDir_{"KV_WINDIR", app_.path()};
   FakeRun fake_;
   std::unique_ptr<clsKVFavoGet> object_;
+  std::unique_ptr<test::PublishedObject> published_;
 };
 
 TEST_F(FavoGetBusTest, IntrospectionCarriesTheMethodsAndTheClassIdentity) {

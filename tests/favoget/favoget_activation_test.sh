@@ -3,7 +3,8 @@
 # .service file (in a private XDG_DATA_DIRS, on a private bus from
 # dbus-run-session), real clients call it, and for every kind of call the
 # rows it writes are compared with what KVFavorites --generate writes for the
-# same settings on the same store.
+# same settings on the same store; a run that fails answers false and
+# changes nothing.
 #   favoget_activation_test.sh KVFavoget KVAnalyze kvracegen KVAnalyze_init.mdb [KVFavorites]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -122,6 +123,16 @@ fresh_store
 expect_eq "busctl no-late-info" "$(busctl --user call $name $path $iface KVFavoGet sbsnb '' true '' 1 false)" "b true"
 compare_with_viewer "no-late-info mode" --chokunasi
 [[ $(dump) == *"'【直前省略モード】'"* ]] || fail "no-late-info mode: no row of a favorite without late information"
+
+# A favorite whose query cannot run, read after favorites that wrote rows:
+# the run is rolled back, the caller is told false, both tables stay.
+fresh_store
+expect_eq "before the failing favorite" "$(gdbus call --session -d $name -o $path -m $iface.KVFavoGet '' true '' 0 false)" "(true,)"
+before=$(dump)
+sqlite3 -cmd '.timeout 10000' "$store" \
+  "INSERT INTO お気に入り (名称, グループ名, ＷＨＥＲＥ文, 表示) VALUES ('E壊れた', '印', 'T競走馬データ.存在しない列=1', -1)"
+expect_eq "failing favorite" "$(gdbus call --session -d $name -o $path -m $iface.KVFavoGet '' true '' 0 false)" "(false,)"
+[[ $(dump) == "$before" ]] || fail "failing favorite: the tables changed"
 
 # KVFavoGetAfter (dbus-send): an empty reply at once, today mode over the
 # normal favorites whatever the last call set; the rows appear when its run

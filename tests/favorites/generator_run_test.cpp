@@ -285,8 +285,10 @@ TEST_F(GeneratorRunTest, CancelledServerRunLeavesBothTablesUnchanged) {
   for (int cancelAfter : {0, 1, 2}) {
     FakeProgress progress;
     progress.cancelAfterEvents = cancelAfter;
-    const bool result = funFavoCreate(f.catalog, ServerRunSettings{}, progress);
-    EXPECT_EQ(result, cancelAfter > 0) << "true when a row was written before the cancel";
+    EXPECT_FALSE(funFavoCreate(f.catalog, ServerRunSettings{}, progress))
+        << "false after the rollback, whether or not a row was written before the cancel";
+    EXPECT_EQ(progress.events, cancelAfter + 1) << "stopped by the cancel";
+    EXPECT_EQ(!progress.races.empty(), cancelAfter > 0) << "rows had been written before the cancel";
     EXPECT_EQ(f.dump("T本日のお気に入り"), matches) << "cancel after " << cancelAfter;
     EXPECT_EQ(f.dump("Tお気に入り該当馬"), tally) << "cancel after " << cancelAfter;
   }
@@ -299,7 +301,7 @@ TEST_F(GeneratorRunTest, FailingServerRunLeavesBothTablesUnchanged) {
   f.addFavorite("壊れ", "T番組データ.ない列 = 1");
   const std::string matches = f.dump("T本日のお気に入り"), tally = f.dump("Tお気に入り該当馬");
   FakeProgress progress;
-  EXPECT_TRUE(funFavoCreate(f.catalog, ServerRunSettings{}, progress)) << "rows were written before the error";
+  EXPECT_FALSE(funFavoCreate(f.catalog, ServerRunSettings{}, progress)) << "rows written before the error were rolled back";
   EXPECT_EQ(f.dump("T本日のお気に入り"), matches);
   EXPECT_EQ(f.dump("Tお気に入り該当馬"), tally);
   const auto errs = errors();
@@ -319,7 +321,7 @@ TEST_F(GeneratorRunTest, ServerRunFailingInTheTallyLeavesBothTablesUnchanged) {
   // A tally table without its names column makes the last step fail.
   f.db().Execute("ALTER TABLE Tお気に入り該当馬 RENAME COLUMN お気に入り名称 TO 名称");
   FakeProgress progress;
-  EXPECT_TRUE(funFavoCreate(f.catalog, ServerRunSettings{}, progress));
+  EXPECT_FALSE(funFavoCreate(f.catalog, ServerRunSettings{}, progress));
   EXPECT_EQ(f.dump("T本日のお気に入り"), matches);
   EXPECT_EQ(f.dump("Tお気に入り該当馬"), tally);
   EXPECT_EQ(errors().size(), 1u);
