@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analyzer/core/files/condition_text.h"
 #include "analyzer/core/model/condition_display_model.h"
 #include "analyzer/core/model/condition_viewer_model.h"
 #include "common/errors.h"
 #include "common/ui/scripted_ui.h"
 #include "tests/analyzer/files_test_support.h"
+#include "tests/support/app_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace kv::analyzer {
@@ -285,15 +288,102 @@ TEST_F(ConditionTextTest, ReadingEmptiesTheConditionsFirstMaskFlagIncluded) {
   EXPECT_EQ(window.vaSpread3.text(cond::kColValue, 1), "2000,2400");
 }
 
-TEST_F(ConditionTextTest, ValuesWithCommasSurviveCommentsWithCommasAreCut) {
+TEST_F(ConditionTextTest, ValuesCommentsAndAuthorsWithCommasSurvive) {
   addCondition(window, state.catalog, "馬名", 0, "A+B,0", "A+B");
   addCondition(window, state.catalog, cond::kExtendedName, 0, "x IN (1,2,3)", "x IN (1,2,3)");
-  window.txtComment = "前半,後半";
+  window.txtComment = "逃げ馬,良馬場のみ,";
+  window.txtUser = "山田,太郎";
+  const std::string text = textOf(window);
+  EXPECT_NE(text.find("\r\nK005,逃げ馬,良馬場のみ,\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nK007,山田,太郎\r\n"), std::string::npos) << text;
   AnalysisWindowModel back;
-  subJoukenLoad(state, back, textOf(window), JoukenLoadMode::Text);
+  subJoukenLoad(state, back, text, JoukenLoadMode::Text);
   EXPECT_EQ(back.vaSpread3.text(cond::kColValue, 1), "A+B,0");
   EXPECT_EQ(back.vaSpread3.text(cond::kColValue, 2), "x IN (1,2,3)");
-  EXPECT_EQ(back.txtComment, "前半");
+  EXPECT_EQ(back.txtComment, "逃げ馬,良馬場のみ,");
+  EXPECT_EQ(back.txtUser, "山田,太郎");
+}
+
+// Comments a user may type or paste, each of which must come back as it was.
+const std::vector<std::string> kHostileComments = {
+    "逃げ馬,良馬場のみ",
+    "一行目\r\n二行目",
+    "一行目\n二行目\n",
+    "古いMacの改行\r三行目",
+    "メモ\r\nT000,ghost",
+    "\nK003,偽の見出し\r\nK004,1,2,3",
+    "全角，読点，だけ",
+    "100%0Aは改行ではない%",
+    std::string(255, 'x'),
+    "先頭" + std::string(250, 'y') + "\r\n末尾",
+};
+
+TEST_F(ConditionTextTest, CommentsWithLineBreaksComeBackAsTheyWereAndStartNoLine) {
+  addCondition(window, state.catalog, "距離", 0, "1000,1200", "1000～1200");
+  window.txtUser = "作者";
+  AnalysisWindowModel plain;
+  prepareConditionGrid(plain);
+  addCondition(plain, state.catalog, "距離", 0, "1000,1200", "1000～1200");
+  const std::string plainText = textOf(plain);
+  for (const std::string& comment : kHostileComments) {
+    SCOPED_TRACE(comment);
+    window.txtComment = comment;
+    const std::string text = textOf(window);
+    // Only the comment lines differ from a text without a comment: one line
+    // without line breaks, two with them, and every line break is a CR LF.
+    const std::vector<std::string> lines = kv::test::linesOf(text, "\r\n");
+    const bool breaks = comment.find_first_of("\r\n") != std::string::npos;
+    EXPECT_EQ(lines.size(), kv::test::linesOf(plainText, "\r\n").size() + (breaks ? 1 : 0));
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+      EXPECT_NE(line.rfind("T000", 0), 0u) << line;
+    }
+    AnalysisWindowModel back;
+    subJoukenLoad(state, back, text, JoukenLoadMode::Text);
+    EXPECT_EQ(back.txtComment, comment);
+    EXPECT_EQ(back.vaSpread3.MaxRows(), 2) << "no condition line came out of the comment";
+    EXPECT_EQ(back.vaSpread2.MaxRows(), 0) << "no result row came out of the comment";
+    EXPECT_EQ(textOf(back), text);
+  }
+  EXPECT_TRUE(test::loggedErrors().empty());
+}
+
+TEST_F(ConditionTextTest, ACommentWithLineBreaksKeepsItsFirstLineInK005) {
+  window.txtComment = "100%\r\n二行目";
+  const std::vector<std::string> lines = kv::test::linesOf(textOf(window), "\r\n");
+  const auto k005 = std::find(lines.begin(), lines.end(), "K005,100%");
+  ASSERT_NE(k005, lines.end());
+  EXPECT_EQ(*(k005 + 1), "K010,100%25%0D%0A二行目");
+  // The override of a favorite's column replaces the escaped comment too.
+  AnalysisWindowModel back;
+  subJoukenLoad(state, back, joined(lines), JoukenLoadMode::Text, "列のコメント");
+  EXPECT_EQ(back.txtComment, "列のコメント");
+}
+
+TEST_F(ConditionTextTest, TextsWithoutK010ReadAsBefore) {
+  // What earlier versions wrote: K005 alone, whose text is taken as it stands.
+  const struct {
+    const char* line;
+    const char* comment;
+  } cases[] = {{"K005,メモ", "メモ"}, {"K005,100%0Aと%25", "100%0Aと%25"}, {"K005,", ""}, {"K005", ""}};
+  for (const auto& c : cases) {
+    AnalysisWindowModel back;
+    subJoukenLoad(state, back, std::string("MODE, 0,,0\r\n") + c.line + "\r\nK007,作者\r\n", JoukenLoadMode::Text);
+    EXPECT_EQ(back.txtComment, c.comment) << c.line;
+  }
+}
+
+TEST_F(ConditionTextTest, HiddenSumsAreReadBackAsWrittenNotRounded) {
+  const std::string text =
+      "MODE, 0,,0\r\nK003,総件数,勝率,単配当合計,複配当合計,均等購入額\r\nK008,6,6,0,0,0\r\n"
+      "K004,7,28.6,800,900,1.52549994\r\n";
+  AnalysisWindowModel back;
+  subJoukenLoad(state, back, text, JoukenLoadMode::Text);
+  const Grid& r = back.vaSpread2;
+  EXPECT_EQ(r.text(2, 1), "28.6");
+  EXPECT_EQ(r.text(5, 1), "1.52549994");
+  EXPECT_EQ(r.number(5, 1), 1.52549994);
+  EXPECT_NE(textOf(back).find("K004,7,28.6,800,900,1.52549994\r\n"), std::string::npos);
 }
 
 TEST_F(ConditionTextTest, DataRowsStopAtAnEmptyValueAndLoseLeadingEmptyValues) {

@@ -7,8 +7,10 @@
 
 #include <filesystem>
 
+#include "analyzer/core/files/comment_lines.h"
 #include "common/db/connection.h"
 #include "common/text/cp932.h"
+#include "tests/analyzer/favorite_test_support.h"
 #include "tests/support/app_folder.h"
 
 namespace kv::analyzer {
@@ -72,6 +74,52 @@ TEST_F(FavoriteBatchTest, AddExportImportRecalcAndConvert) {
 
   ASSERT_EQ(run("--choku-convert"), 0) << err;
   EXPECT_EQ(query("select count(*) from お気に入り直前なし where 作者名 = '作者'"), "2\n");
+}
+
+TEST_F(FavoriteBatchTest, HostileCommentsAndAuthorsSurviveExportAndImport) {
+  // One favorite analysed by the program, its comment and author written as
+  // a user's file holds them (commas inside); the others imported with the
+  // comments users paste, as the export writes them.
+  writeFileBytes(dir.file("real.kvb"),
+                 utf8ToCp932("MODE, 0,,0\r\nJ007,1200,1600\r\nK005,逃げ馬,良馬場のみ\r\nK007,山田,太郎\r\n"));
+  ASSERT_EQ(run("--favorite-add real.kvb --name 実分析"), 0) << err;
+  const std::vector<std::string> comments = {"一行目\r\n二行目",     "一行目\n二行目",
+                                             "メモ\r\nT000,ghost",   "メモ\nT000,ghost2\r\nT002,True",
+                                             "全角，読点，だけ",       std::string(255, 'x'),
+                                             "古い改行\r続き",         "100%0A%25"};
+  std::string kva;
+  for (std::size_t i = 0; i < comments.size(); ++i) {
+    kva += "T000,貼付" + std::to_string(i) + "\r\nT001,G\r\nT002,True\r\nT003, 255\r\nMODE, 0,,0\r\nJ007,1200,1600\r\n";
+    for (const std::string& line : commentLines(comments[i])) kva += line + "\r\n";
+    kva += "K007,作者," + std::to_string(i) + "\r\n";
+  }
+  writeFileBytes(dir.file("hostile.kva"), utf8ToCp932(kva));
+  ASSERT_EQ(run("--favorite-import hostile.kva"), 0) << err;
+  for (std::size_t i = 0; i < comments.size(); ++i)
+    EXPECT_EQ(query("select コメント from お気に入り where 名称 = '貼付" + std::to_string(i) + "'"), comments[i] + "\n");
+
+  ASSERT_EQ(run("--favorite-export all.kva"), 0) << err;
+  int favoriteLines = 0;
+  for (const std::string& line : readCp932Lines(dir.file("all.kva"))) favoriteLines += line.rfind("T000,", 0) == 0;
+  EXPECT_EQ(favoriteLines, static_cast<int>(comments.size()) + 1);
+  const std::string bytes = readFileBytes(dir.file("all.kva"));
+  const auto occurrences = [&](const std::string& what) {
+    long n = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(occurrences("\r"), occurrences("\r\n")) << "every line break of the file is CR LF";
+  EXPECT_EQ(occurrences("\n"), occurrences("\r\n"));
+  ASSERT_EQ(run("--favorite-import all.kva --prefix 複製_"), 0) << err;
+
+  EXPECT_EQ(query("select count(*) from お気に入り"), std::to_string(2 * (comments.size() + 1)) + "\n");
+  auto store = db::Connection::open(app + "/KVAnalyze.mdb");
+  std::vector<std::string> names = {"実分析"};
+  for (std::size_t i = 0; i < comments.size(); ++i) names.push_back("貼付" + std::to_string(i));
+  for (const std::string& name : names)
+    EXPECT_EQ(favtest::favoriteColumns(*store, "複製_" + name), favtest::favoriteColumns(*store, name)) << name;
+  EXPECT_EQ(query("select コメント || '|' || 作者名 from お気に入り where 名称 = '複製_実分析'"),
+            "逃げ馬,良馬場のみ|山田,太郎\n");
 }
 
 TEST_F(FavoriteBatchTest, BadArgumentsAndAMissingImportFile) {

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/favorites/favorite_dialog_values.h"
+#include "common/db/connection.h"
+#include "common/db/sql_literal.h"
 #include "common/store/store_tables.h"
 // race_fixture.h first: it names kv::test::TempDir before files_test_support.h
 // opens kv::analyzer::test.
@@ -74,6 +77,18 @@ class FavoriteFixture : public ::testing::Test, public enginetest::RaceFixture {
 
   FavoriteDialogValues values;
 };
+
+// Every column of a favorite but its name and time stamp, as "column=value"
+// (what an export and import must give back).
+inline std::vector<std::string> favoriteColumns(db::Connection& store, const std::string& name) {
+  std::vector<std::string> columns;
+  auto row = store.openSnapshot("select * from お気に入り where 名称 = " + sqlQuoted(name));
+  if (row->eof()) return {"<missing " + name + ">"};
+  for (int i = 0; i < row->fieldCount(); ++i)
+    if (row->fieldName(i) != "名称" && row->fieldName(i) != "登録日時")
+      columns.push_back(row->fieldName(i) + "=" + db::toText(row->field(i)));
+  return columns;
+}
 
 // A dialog that answers as the user would: the given name (empty: cancel),
 // group, flag and colour.

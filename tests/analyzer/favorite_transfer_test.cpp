@@ -142,6 +142,40 @@ TEST_F(FavoriteTransferTest, AStoreFailureNamesTheLineOfTheFavoriteThatFailed) {
   EXPECT_EQ(count("お気に入り"), 1);
 }
 
+TEST_F(FavoriteTransferTest, HostileCommentsAndAuthorsComeBackIdenticalAndInventNoFavorite) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"逃げ馬,良馬場のみ", "山田,太郎"},
+      {"一行目\r\n二行目", "作者"},
+      {"一行目\n二行目", "作者"},
+      {"メモ\r\nT000,ghost", "作者"},
+      {"メモ\nT000,ghost2\nT002,True", "作者"},
+      {"全角，読点", "山田，花子"},
+      {std::string(255, 'c'), std::string(40, 'a')},
+      {"100%0A%", "作者"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    test::prepareConditionGrid(window);
+    condition("距離", 0, "1600,2000", "1600～2000");
+    analyse();
+    window.txtComment = cases[i].first;
+    window.txtUser = cases[i].second;
+    values = {FavoMode::Add, "元" + std::to_string(i), "G", i % 2 == 0, static_cast<std::int32_t>(i)};
+    ASSERT_TRUE(subFavoAdd(state, window, values, ui));
+  }
+  ASSERT_EQ(exportTo(dir.file("all.kva")), static_cast<int>(cases.size()));
+  const auto outcome = importFrom(dir.file("all.kva"), "", "複製_");
+  EXPECT_TRUE(outcome.completed) << outcome.error;
+  EXPECT_EQ(outcome.stored, static_cast<int>(cases.size()));
+  EXPECT_EQ(count("お気に入り"), static_cast<long>(2 * cases.size())) << "no favorite more than exported";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string name = "元" + std::to_string(i);
+    EXPECT_EQ(favoriteColumns(db(), "複製_" + name), favoriteColumns(db(), name)) << cases[i].first;
+    EXPECT_EQ(column("複製_" + name, "コメント"), cases[i].first);
+    EXPECT_EQ(column("複製_" + name, "作者名"), cases[i].second);
+  }
+  EXPECT_TRUE(test::loggedErrors().empty());
+}
+
 TEST_F(FavoriteTransferTest, AFileWithoutT000StoresNothing) {
   writeFile(dir.file("none.kva"), {"T001,G", "MODE, 0", "J002,1600,2000"});
   const auto outcome = importFrom(dir.file("none.kva"));

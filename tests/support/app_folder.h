@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/text/cp932.h"
@@ -23,11 +24,13 @@ inline std::string shellQuoted(const std::string& s) {
   return q + "'";
 }
 
-// Lines of a program's output, without their line feeds.
-inline std::vector<std::string> linesOf(const std::string& text) {
+// Lines of a program's output (or of any text), without their line ends:
+// line feeds, or the given line end (a CR LF text keeps a lone CR or LF
+// inside its line).
+inline std::vector<std::string> linesOf(const std::string& text, std::string_view lineEnd = "\n") {
   std::vector<std::string> lines;
   std::size_t pos = 0;
-  for (std::size_t end; (end = text.find('\n', pos)) != std::string::npos; pos = end + 1)
+  for (std::size_t end; (end = text.find(lineEnd, pos)) != std::string::npos; pos = end + lineEnd.size())
     lines.push_back(text.substr(pos, end - pos));
   if (pos < text.size()) lines.push_back(text.substr(pos));
   return lines;

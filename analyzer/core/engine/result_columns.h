@@ -6,6 +6,7 @@
 // the sums that merging, favorites and exports recompute from.
 
 #include <array>
+#include <string_view>
 
 namespace kv::analyzer::result {
 
@@ -31,5 +32,12 @@ constexpr long columnCount(long keys) { return boundBase(keys) + 8; }
 constexpr long winTotalColumn(long keys) { return boundBase(keys) + 6; }
 constexpr long placeTotalColumn(long keys) { return boundBase(keys) + 7; }
 constexpr long equalStakeColumn(long keys) { return boundBase(keys) + 8; }
+
+// The titles of the hidden sums (単配当合計, 複配当合計, 均等購入額).
+constexpr bool isHiddenSumTitle(std::string_view title) {
+  for (std::size_t i = kBoundTitles.size() - 3; i < kBoundTitles.size(); ++i)
+    if (title == kBoundTitles[i]) return true;
+  return false;
+}
 
 }  // namespace kv::analyzer::result

@@ -13,12 +13,15 @@
 //       prefixes by target index 0 … 10: J JA JH JB JI JC JJ JD JK JE JL
 //   K000 the twelve lblKekka captions, K002 the twenty key slots,
 //   K003 result titles, K008 result widths, K004 one per result row,
-//   K005 comment, K006 favorite link, K007 author,
+//   K005 comment (K010 after it when the comment holds line breaks, see
+//   comment_lines.h), K006 favorite link, K007 author,
 //   K009 splitter top (condition viewer windows only).
 // Fields are separated by "," and never quoted: a value holding a comma
-// survives only on condition lines, where the reader takes the rest of the
-// line. In K000 … K008 a comma goes before a value only when the line built so
-// far has a value, so leading empty values vanish.
+// survives on condition lines and in the comment and the author, where the
+// reader takes the rest of the line. In K000 … K008 a comma goes before a
+// value only when the line built so far has a value, so leading empty values
+// vanish. The hidden sums of a result row (単配当合計, 複配当合計, 均等購入額)
+// are read back as written, never rounded.
 //
 // Files are code page 932 with CR LF; texts are UTF-8 inside the program.
 

@@ -6,6 +6,8 @@
 
 #include "analyzer/core/conditions/condition_columns.h"
 #include "analyzer/core/conditions/condition_display.h"
+#include "analyzer/core/engine/result_columns.h"
+#include "analyzer/core/files/comment_lines.h"
 #include "analyzer/core/files/condition_text.h"
 #include "analyzer/core/files/numeric_value.h"
 #include "analyzer/core/model/condition_display_model.h"
@@ -79,6 +81,12 @@ std::vector<std::string> fieldsAfterTag(const std::string& line) {
     fields.push_back(line.substr(start, next - start));
     start = next + 1;
   }
+}
+
+// Everything after the tag's comma (the last field of K005, K007, K010).
+std::string restAfterTag(const std::string& line) {
+  const std::size_t comma = line.find(',');
+  return comma == std::string::npos ? std::string() : line.substr(comma + 1);
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -222,8 +230,9 @@ bool ConditionTextReader::dispatch(const std::string& line) {
     readTitles(fieldsAfterTag(line));
   } else if (tag == "K004") {
     readRow(fieldsAfterTag(line));
-  } else if (tag == "K005") {
-    window->txtComment = GetToken(line, pos);
+  } else if (tag == kCommentTag || tag == kEscapedCommentTag) {
+    // The comment is the rest of the line: commas in it are text.
+    window->txtComment = tag == kCommentTag ? restAfterTag(line) : unescapedComment(restAfterTag(line));
     if (!comment_.empty()) window->txtComment = comment_;
   } else if (tag == "K006") {
     window->txtFavorite = GetToken(line, pos);
@@ -232,7 +241,7 @@ bool ConditionTextReader::dispatch(const std::string& line) {
     window->cboHaving[0] = GetToken(line, pos);
     window->cboHaving[1] = GetToken(line, pos);
   } else if (tag == "K007") {
-    window->txtUser = GetToken(line, pos);
+    window->txtUser = restAfterTag(line);
     if (!author_.empty()) window->txtUser = author_;
   } else if (tag == "K008") {
     readWidths(fieldsAfterTag(line));
@@ -383,7 +392,10 @@ void ConditionTextReader::readRow(const std::vector<std::string>& fields) {
   for (const std::string& field : fields) {
     if (field.empty()) break;
     ++c;
-    if (parseCellNumber(field)) {
+    // The hidden sums keep the number as written: merged rows, favorites and
+    // exports recompute from them, so they are never rounded to the places a
+    // rate shows.
+    if (parseCellNumber(field) && !result::isHiddenSumTitle(result.title(c))) {
       if (field.find('.') == std::string::npos)
         result.setCellKind(c, row, CellKind::Integer);
       else

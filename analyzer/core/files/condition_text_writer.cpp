@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "analyzer/core/conditions/condition_columns.h"
+#include "analyzer/core/files/comment_lines.h"
 #include "analyzer/core/files/condition_text.h"
 #include "analyzer/core/files/numeric_value.h"
 #include "analyzer/core/model/condition_viewer_model.h"
@@ -90,7 +91,7 @@ std::vector<std::string> joukenLines(const AnalyzerState& state, const AnalysisW
     lines.push_back(values.str());
   }
 
-  lines.push_back("K005," + window.txtComment);
+  for (std::string& line : commentLines(window.txtComment)) lines.push_back(std::move(line));
   lines.push_back("K006," + window.txtFavorite + "," + (window.chkFavorite ? "1" : "0") + "," +
                   (window.chkFavoGroup ? "1" : "0") + "," + window.cboHaving[0] + "," + window.cboHaving[1]);
   lines.push_back("K007," + window.txtUser);
