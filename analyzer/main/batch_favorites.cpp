@@ -74,7 +74,7 @@ int runAdd(AnalyzerState& state, const BatchFavoritesOptions& options, Ui& ui, E
     std::cerr << kProgram << ": 読み込めなかった条件があります: " << options.file << '\n';
   if (!subBunseki(state, window, ui, false)) {
     log.flush();
-    std::cerr << kProgram << ": 分析結果がありません。お気に入りに追加しませんでした: " << options.file << '\n';
+    std::cerr << kProgram << ": 分析できませんでした。お気に入りに追加しませんでした: " << options.file << '\n';
     return kBatchFavoritesFailed;
   }
   // The dialog in add mode: an existing favorite's group, flag and colour
@@ -142,14 +142,20 @@ int runRecalc(AnalyzerState& state, const BatchFavoritesOptions& options, Ui& ui
   const FavoRecalcOutcome outcome = subFavoRecalc(state, dialog.whereText(), ui);
   std::cout << "再計算しました: " << outcome.recalculated << " 件（該当データなしで変更なし " << outcome.unchanged
             << " 件）\n";
-  return outcome.cancelled ? kBatchFavoritesFailed : kBatchFavoritesOk;
+  if (outcome.refused > 0)
+    std::cerr << kProgram << ": 条件からＷＨＥＲＥ文を作成できないため再計算しなかったお気に入り: " << outcome.refused
+              << " 件\n";
+  return outcome.cancelled || outcome.refused > 0 ? kBatchFavoritesFailed : kBatchFavoritesOk;
 }
 
 int runChokuConvert(AnalyzerState& state, Ui& ui) {
   const ChokuConvertOutcome outcome = subChokuConvert(state, ui);
   std::cout << "直前なしモードに変換しました: " << outcome.converted << " 件（ＷＨＥＲＥ条件が無くなり登録できなかった "
             << outcome.skipped << " 件）\n";
-  return kBatchFavoritesOk;
+  if (outcome.refused > 0)
+    std::cerr << kProgram << ": 条件からＷＨＥＲＥ文を作成できないため登録しなかったお気に入り: " << outcome.refused
+              << " 件\n";
+  return outcome.refused > 0 ? kBatchFavoritesFailed : kBatchFavoritesOk;
 }
 
 }  // namespace
@@ -268,7 +274,8 @@ const char* batchFavoritesHelp() {
          "  --yes / --no       上書きなどの確認に「はい」/「いいえ」で答えます（既定は「いいえ」）。\n"
          "\n"
          "終了コード: 0 成功、1 起動処理の失敗、2 引数の誤り、3 失敗（ファイルが無い、分析結果が無い、\n"
-         "            インポートの中断、再計算の中止など）、4 上書きしなかったお気に入りがある。\n";
+         "            条件からＷＨＥＲＥ文を作成できない、インポートの中断、再計算の中止など）、\n"
+         "            4 上書きしなかったお気に入りがある。\n";
 }
 
 int runBatchFavoritesCommand(int argc, char** argv) {

@@ -23,7 +23,8 @@ namespace kv::analyzer {
 inline constexpr int kBatchFavoritesOk = 0;
 inline constexpr int kBatchFavoritesStartupFailed = 1;
 inline constexpr int kBatchFavoritesBadArguments = 2;
-inline constexpr int kBatchFavoritesFailed = 3;    // missing file, no analysis result, store or file error, import stopped
+inline constexpr int kBatchFavoritesFailed = 3;    // missing file, no analysis result, a condition set whose
+                                                   // WHERE text cannot be built, store or file error, import stopped
 inline constexpr int kBatchFavoritesDeclined = 4;  // an overwrite was answered No (nothing else failed)
 
 enum class FavoritesCommand { Add, Export, Import, Recalc, ChokuConvert };

@@ -124,7 +124,8 @@ const char* batchRunHelp() {
          "\n"
          "画面に表示されるメッセージ、進行状況、エラーログの内容は標準エラー出力に出力されます。\n"
          "--run の終了コード: 0 分析を実行した、1 起動処理の失敗、2 引数の誤り（不明な一覧表示設定を含む）、\n"
-         "                   3 分析できなかった（条件ファイルが無い、条件が無い、該当データが無い）、\n"
+         "                   3 分析できなかった（条件ファイルが無い、条件が無い、条件からＷＨＥＲＥ文を作成できない、\n"
+         "                     該当データが無い）、\n"
          "                   4 分析したが CSV ファイルを書き込めなかった。\n";
 }
 
@@ -165,6 +166,14 @@ int runBatchRun(const BatchRunOptions& options) {
   const int dropped = subJoukenLoad(state, window, path, JoukenLoadMode::File);
   log.flush();
   if (dropped != 0) std::cerr << kProgram << ": 読み込めなかった条件があります: " << path << '\n';
+
+  // Before the statement is printed: without its WHERE text it would read
+  // every run.
+  if (conditionSetRefused(state, window, ui)) {
+    log.flush();
+    std::cerr << kProgram << ": 分析できませんでした: " << path << '\n';
+    return kBatchRunNothingAnalysed;
+  }
 
   if (options.printSql) {
     const std::string sql = state.intBunsekiMode <= 0 ? funSqlCreate2(state, window)

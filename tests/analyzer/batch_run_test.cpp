@@ -188,5 +188,35 @@ TEST_F(BatchRunTest, NothingAnalysedExitsNonZeroAndSaysWhy) {
   EXPECT_NE(r.out.find("距離(今走) = 1200～1400"), std::string::npos);
 }
 
+TEST_F(BatchRunTest, AConditionWhoseWhereTextCannotBeBuiltIsNotAnalysed) {
+  layOutAppFolder();
+  const std::string catalog = *cp932ToUtf8(readFileBytes(app + "/KVAnalyze.ini"));
+  ASSERT_NE(catalog.find("[J006]\r\nGroup=レース条件\r\nName=芝ダ\r\n"), std::string::npos);
+  ASSERT_NE(catalog.find("[J040]\r\nGroup=成績\r\nName=上がり３Ｆ\r\nKey=D成績データ.上がり３Ｆ\r\nType=7\r\n"),
+            std::string::npos);
+  const struct {
+    const char* file;
+    const char* lines;  // after "MODE, 0,,0" and 芝 only
+    const char* row;
+    const char* error;
+  } cases[] = {
+      {"お気に入りなし.kvb", "K006,nofav,0,0,>=,3\r\n", "お気に入り指定＝［nofav］", "このお気に入りは登録されていません"},
+      {"数値でない.kvb", "J040,a,b\r\n", "条件名＝［上がり３Ｆ］、対象＝［今走］", "型が一致しません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = writeConditionFile(c.file, std::string("MODE, 0,,0\r\nJ006,1,0\r\n") + c.lines);
+    const RunResult r = run("--run " + shellQuoted(path) + " --sql --user テスト");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, "") << "neither statement nor report";
+    EXPECT_NE(r.err.find(std::string("条件からＷＨＥＲＥ文を作成できません。") + c.row + "：" + c.error), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("分析できませんでした: " + path), std::string::npos) << r.err;
+    const std::string log = *cp932ToUtf8(readFileBytes(app + "/KV.log"));
+    EXPECT_NE(log.find(std::string("\tfunWhere\t")), std::string::npos) << "the log keeps the entry";
+    EXPECT_NE(log.find(std::string("(") + c.row + ")"), std::string::npos) << log;
+  }
+}
+
 }  // namespace
 }  // namespace kv::analyzer

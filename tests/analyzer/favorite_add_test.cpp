@@ -9,6 +9,7 @@
 #include "analyzer/core/favorites/favorite_open.h"
 #include "analyzer/core/favorites/favorite_statistics.h"
 #include "analyzer/core/files/condition_text.h"
+#include "common/log/error_logger.h"
 #include "tests/analyzer/favorite_test_support.h"
 
 namespace kv::analyzer::favtest {
@@ -173,6 +174,41 @@ TEST_F(FavoriteAddTest, ClosingPathKeepsTheWindowOpenUnlessStored) {
   state.intBunsekiMode = 1;  // the closing path does not look at the kind
   EXPECT_TRUE(favoAddOnClose(state, window, values, answeringDialog("閉じる時"), ui));
   EXPECT_EQ(count("お気に入り"), 1);
+}
+
+TEST_F(FavoriteAddTest, ASetWhoseWhereTextCannotBeBuiltIsNeitherAnalysedNorStored) {
+  condition("距離", 0, "1600,2000");
+  analyse();
+  ASSERT_EQ(add(answeringDialog("マイル", "G1")), FavoAddOutcome::Stored);
+  const auto favorites = [&] {
+    return value("select 名称 || '|' || 条件 || '|' || ＷＨＥＲＥ文 || '|' || グループ名 || '|' || 総件数 || '|' || "
+                 "勝率 || '|' || 登録日時 from お気に入り");
+  };
+  const std::string before = favorites();
+  const Grid& result = window.vaSpread2;
+  const std::string resultsBefore = result.blockText({1, 0, result.MaxCols(), result.MaxRows()});
+
+  // A link to a favorite that is not stored, on the runner level, with a
+  // HAVING text the list would not offer (not used there).
+  window.txtFavorite = "消えたお気に入り";
+  window.cboHaving = {">=", "3"};
+  errorLogger().reset();
+  ui.messages.clear();
+  const std::string failure =
+      "条件からＷＨＥＲＥ文を作成できません。お気に入り指定＝［消えたお気に入り］：このお気に入りは登録されていません";
+  EXPECT_FALSE(subBunseki(state, window, ui, false));
+  EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{failure});
+  EXPECT_EQ(result.blockText({1, 0, result.MaxCols(), result.MaxRows()}), resultsBefore) << "the results stay";
+
+  ui.messages.clear();
+  ui.msgAnswers = {MsgAnswer::Yes, MsgAnswer::Yes};
+  EXPECT_EQ(add(answeringDialog("マイル", "G2")), FavoAddOutcome::Failed);
+  EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{failure}) << "no overwrite question";
+  EXPECT_EQ(add(answeringDialog("新しい名前", "G2")), FavoAddOutcome::Failed);
+  EXPECT_EQ(favorites(), before);
+  EXPECT_EQ(count("お気に入り"), 1);
+  for (const auto& entry : errorLogger().entries()) EXPECT_EQ(entry.procedure, "funWhere");
+  EXPECT_EQ(errorLogger().entries().size(), 3u) << "one entry per attempt";
 }
 
 }  // namespace

@@ -76,6 +76,46 @@ TEST_F(FavoriteBatchTest, AddExportImportRecalcAndConvert) {
   EXPECT_EQ(query("select count(*) from お気に入り直前なし where 作者名 = '作者'"), "2\n");
 }
 
+// 芝 only, joined to a favorite that is not stored (race level off, so the
+// HAVING texts are not used).
+const char* kUnbuildable = "MODE, 0,,0\r\nJ006,1,0\r\nK006,nofav,0,0,>=,3\r\n";
+const char* kUnbuildableMessage =
+    "条件からＷＨＥＲＥ文を作成できません。お気に入り指定＝［nofav］：このお気に入りは登録されていません";
+
+TEST_F(FavoriteBatchTest, AConditionWhoseWhereTextCannotBeBuiltChangesNoStoredFavorite) {
+  ASSERT_EQ(run("--favorite-add cond.kvb --name 良い"), 0) << err;
+  ASSERT_EQ(run("--favorite-add cond.kvb --name 壊れ"), 0) << err;
+  db::Connection::open(app + "/KVAnalyze.mdb")
+      ->Execute("update お気に入り set 条件 = replace(条件, 'K006,,0,0,,', 'K006,nofav,0,0,>=,3') where 名称 = '壊れ'");
+  const std::string all = "select * from お気に入り order by 名称";
+  const std::string before = query(all);
+  ASSERT_NE(before.find("K006,nofav,"), std::string::npos);
+
+  writeFileBytes(dir.file("bad.kvb"), utf8ToCp932(kUnbuildable));
+  writeFileBytes(dir.file("bad.kva"), utf8ToCp932(std::string("T000,取込\r\nT001,G\r\nT002,True\r\nT003, 0\r\n") +
+                                                  kUnbuildable));
+  for (const std::string& command : {std::string("--favorite-add bad.kvb --name 良い --yes"),
+                                     std::string("--favorite-add bad.kvb --name 新規"),
+                                     std::string("--favorite-import bad.kva --yes")}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(run(command), 3);
+    EXPECT_NE(err.find(kUnbuildableMessage), std::string::npos) << err;
+    EXPECT_EQ(query(all), before);
+  }
+
+  const std::string broken = "select * from お気に入り where 名称 = '壊れ'";
+  const std::string brokenBefore = query(broken);
+  EXPECT_EQ(run("--recalc"), 3);
+  EXPECT_NE(err.find(std::string("名称＝［壊れ］：") + kUnbuildableMessage), std::string::npos) << err;
+  EXPECT_NE(out.find("再計算しました: 1 件"), std::string::npos) << out;
+  EXPECT_EQ(query(broken), brokenBefore);
+
+  EXPECT_EQ(run("--choku-convert"), 3);
+  EXPECT_NE(err.find(std::string("グループ＝お気に入り、名称＝［壊れ］：") + kUnbuildableMessage), std::string::npos)
+      << err;
+  EXPECT_EQ(query("select 名称 from お気に入り直前なし"), "良い\n");
+}
+
 TEST_F(FavoriteBatchTest, HostileCommentsAndAuthorsSurviveExportAndImport) {
   // One favorite analysed by the program, its comment and author written as
   // a user's file holds them (commas inside); the others imported with the

@@ -37,6 +37,24 @@ class FavoriteRecalcTest : public FavoriteFixture {
   std::string favorite(const std::string& name, const std::string& column, const char* table = "お気に入り") {
     return value("select " + column + " from " + table + " where 名称 = '" + name + "'");
   }
+  // Every column of the rows of a table, in name order.
+  std::string rows(const char* table, const std::string& where = "") {
+    std::string text;
+    auto rs = db().openSnapshot(std::string("select * from ") + table + " " + where + " order by 名称");
+    for (; !rs->eof(); rs->MoveNext())
+      for (int i = 0; i < rs->fieldCount(); ++i) text += db::toText(rs->field(i)) + (i + 1 < rs->fieldCount() ? "|" : "\n");
+    return text;
+  }
+  // Two favorites; the second's stored conditions link to a favorite that is
+  // not stored, so its WHERE text cannot be built.
+  void storeGoodAndBroken() {
+    store("良い", "G", {{"距離", 0, "1600,2000"}});
+    store("壊れ", "G", {{"距離", 0, "1600,2000"}});
+    db().Execute("update お気に入り set 条件 = replace(条件, 'K006,,0,0,,', 'K006,消えた,0,0,,') where 名称 = '壊れ'");
+    ASSERT_NE(favorite("壊れ", "条件").find("K006,消えた,"), std::string::npos);
+  }
+  static constexpr const char* kBrokenFailure =
+      "条件からＷＨＥＲＥ文を作成できません。お気に入り指定＝［消えた］：このお気に入りは登録されていません";
 };
 
 TEST_F(FavoriteRecalcTest, DialogWhereTexts) {
@@ -77,6 +95,18 @@ TEST_F(FavoriteRecalcTest, OneGroupOnlyAndOnlyFavoritesWithResultsChange) {
   EXPECT_EQ(favorite("該当なし", "登録日時"), kOldStamp);
   EXPECT_EQ(favorite("別グループ", "登録日時"), kOldStamp);
   EXPECT_EQ(favorite("別グループ", "総件数"), "0");
+}
+
+TEST_F(FavoriteRecalcTest, AFavoriteWhoseWhereTextCannotBeBuiltKeepsEverything) {
+  storeGoodAndBroken();
+  const std::string before = rows("お気に入り", "where 名称 = '壊れ'");
+
+  const auto outcome = subFavoRecalc(state, "", ui);
+  EXPECT_EQ(outcome.recalculated, 1);
+  EXPECT_EQ(outcome.refused, 1);
+  EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"名称＝［壊れ］：" + std::string(kBrokenFailure)});
+  EXPECT_EQ(favorite("良い", "総件数"), "7");
+  EXPECT_EQ(rows("お気に入り", "where 名称 = '壊れ'"), before) << "not one column of it changed";
 }
 
 // Presses the progress window's cancel button during the second analysis.
@@ -137,6 +167,16 @@ TEST_F(ChokuConvertTest, LateInformationRowsOnThisRaceAreLeftOut) {
   EXPECT_EQ(favorite("混在", "色", t), "");
 }
 
+TEST_F(ChokuConvertTest, AFavoriteWhoseWhereTextCannotBeBuiltIsLeftOut) {
+  storeGoodAndBroken();
+  const auto outcome = subChokuConvert(state, ui);
+  EXPECT_EQ(outcome.converted, 1);
+  EXPECT_EQ(outcome.refused, 1);
+  EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"グループ＝G、名称＝［壊れ］：" + std::string(kBrokenFailure)});
+  EXPECT_EQ(count("お気に入り直前なし", "名称 = '壊れ'"), 0);
+  EXPECT_EQ(count("お気に入り直前なし", "名称 = '良い'"), 1);
+}
+
 TEST_F(ChokuConvertTest, MenuCommandAsksFirstAndNoKeepsTheTable) {
   store("a", "G", {{"距離", 0, "1600,2000"}});
   ui.msgAnswers = {MsgAnswer::No};
@@ -161,18 +201,11 @@ TEST_F(ChokuConvertTest, CommentComesFromTheColumnElseFromTheConditionText) {
 TEST_F(ChokuConvertTest, RunningTwiceGivesTheSameTable) {
   store("a", "G", {{"距離", 0, "1600,2000"}});
   store("b", "G", {{"直前斤量", 0, "48,56"}, {"距離", 0, "1600,2000"}});
-  auto table = [&] {
-    std::string rows;
-    auto rs = db().openSnapshot("select * from お気に入り直前なし order by 名称");
-    for (; !rs->eof(); rs->MoveNext())
-      for (int i = 0; i < rs->fieldCount(); ++i) rows += db::toText(rs->field(i)) + "|";
-    return rows;
-  };
   subChokuConvert(state, ui);
-  const std::string first = table();
+  const std::string first = rows("お気に入り直前なし");
   subChokuConvert(state, ui);
   EXPECT_EQ(count("お気に入り直前なし"), 2);
-  EXPECT_EQ(table(), first);
+  EXPECT_EQ(rows("お気に入り直前なし"), first);
 }
 
 }  // namespace

@@ -176,6 +176,22 @@ TEST_F(FavoriteTransferTest, HostileCommentsAndAuthorsComeBackIdenticalAndInvent
   EXPECT_TRUE(test::loggedErrors().empty());
 }
 
+TEST_F(FavoriteTransferTest, AnImportedSetWhoseWhereTextCannotBeBuiltStopsTheImportBeforeItIsStored) {
+  writeFile(dir.file("in.kva"), {"T000,一", "MODE, 0", "J002,1600,2000", "T000,二", "MODE, 0", "J002,1600,2000",
+                                 "K006,消えた,0,0,>=,3", "T000,三", "MODE, 0", "J002,1600,2000"});
+  const auto outcome = importFrom(dir.file("in.kva"));
+  EXPECT_FALSE(outcome.completed);
+  EXPECT_EQ(outcome.stored, 1);
+  EXPECT_EQ(outcome.stoppedAtLine, 4);
+  EXPECT_EQ(count("お気に入り"), 1);
+  EXPECT_EQ(outcome.error,
+            "条件からＷＨＥＲＥ文を作成できません。お気に入り指定＝［消えた］：このお気に入りは登録されていません (" +
+                dir.file("in.kva") + " 行 4)");
+  std::vector<std::string> procedures;
+  for (const auto& entry : errorLogger().entries()) procedures.push_back(entry.procedure);
+  EXPECT_EQ(procedures, (std::vector<std::string>{"funWhere", "subFavoImport"}));
+}
+
 TEST_F(FavoriteTransferTest, AFileWithoutT000StoresNothing) {
   writeFile(dir.file("none.kva"), {"T001,G", "MODE, 0", "J002,1600,2000"});
   const auto outcome = importFrom(dir.file("none.kva"));

@@ -108,6 +108,56 @@ TEST_F(FavoriteWhereTest, HavingTextsOutsideTheListsAreRefused) {
   }
 }
 
+TEST_F(FavoriteWhereTest, HavingTextsAreIgnoredWithoutTheRaceLevel) {
+  long found = -1;
+  EXPECT_EQ(funFavoWhere(state, false, "芝短距離", false, ">=", "3", &found), "(T番組データ.距離 <= 1400)");
+  EXPECT_EQ(found, 1);
+  window.txtFavorite = "芝短距離";
+  window.cboHaving = {">=", "3"};
+  test::addCondition(window, "クラス", "A,C");
+  EXPECT_EQ(funWhere(state, window, true),
+            "(T番組データ.距離 <= 1400) AND D番組データ.クラス >= 'A' AND D番組データ.クラス <= 'C'");
+  // Used for the race level, they must come from the lists.
+  window.chkFavorite = true;
+  const WhereText where = buildWhereText(state, window, true);
+  ASSERT_TRUE(where.failure);
+  EXPECT_EQ(where.failure->row, "お気に入り指定＝［芝短距離］");
+  EXPECT_NE(where.failure->error.description.find("該当件数の条件"), std::string::npos);
+}
+
+TEST_F(FavoriteWhereTest, AReferenceToNoStoredFavoriteFailsInsteadOfSelectingEverything) {
+  const struct {
+    const char* name;
+    bool group;
+    bool raceLevel;
+    const char* row;
+    const char* description;
+  } cases[] = {
+      {"なし", false, false, "お気に入り指定＝［なし］", "このお気に入りは登録されていません"},
+      {"なし", false, true, "お気に入り指定＝［なし］", "このお気に入りは登録されていません"},
+      {"ない組", true, false, "お気に入りグループ指定＝［ない組］", "このグループのお気に入りは登録されていません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    errorLogger().reset();
+    test::resetConditions(window);
+    window.txtFavorite = c.name;
+    window.chkFavoGroup = c.group;
+    window.chkFavorite = c.raceLevel;
+    test::addCondition(window, "クラス", "A,C");
+    long found = -1;
+    EXPECT_EQ(funFavoWhere(state, c.group, c.name, false, "", "", &found), "");
+    EXPECT_EQ(found, 0);
+    const WhereText where = buildWhereText(state, window, true);
+    EXPECT_EQ(where.text, "");
+    ASSERT_TRUE(where.failure);
+    EXPECT_EQ(where.failure->row, c.row);
+    EXPECT_EQ(where.failure->error.description, c.description);
+    ASSERT_EQ(errorLogger().entries().size(), 1u);
+    EXPECT_EQ(errorLogger().entries()[0].procedure, "funWhere");
+  }
+}
+
 TEST_F(FavoriteWhereTest, FunWhereReadsTheLinkFirst) {
   window.txtFavorite = "芝";
   window.chkFavoGroup = true;

@@ -229,6 +229,7 @@ TEST_F(FunWhereTest, UnknownItemIsLoggedAndGivesEmptyText) {
   ASSERT_EQ(loggedProcedures(), std::vector<std::string>{"funWhere"});
   EXPECT_EQ(errorLogger().entries()[0].error.number, 5);
   EXPECT_NE(errorLogger().entries()[0].error.description.find("消えた項目"), std::string::npos);
+  EXPECT_EQ(buildWhereText(state, window, true).failure->row, "条件名＝［消えた項目］、対象＝［今走］");
 }
 
 TEST_F(FunWhereTest, BadDataEntryIsLoggedAndGivesEmptyText) {
@@ -245,6 +246,39 @@ TEST_F(FunWhereTest, FavoriteWithoutStoreIsLoggedAndGivesEmptyText) {
   EXPECT_EQ(funWhere(state, window, true), "");
   ASSERT_EQ(loggedProcedures(), std::vector<std::string>{"funWhere"});
   EXPECT_EQ(errorLogger().entries()[0].error.number, 91);
+  EXPECT_EQ(buildWhereText(state, window, true).failure->row, "お気に入り指定＝［どれか］");
+}
+
+TEST_F(FunWhereTest, AFailureNamesItsRowInTheLogAndLeavesNoText) {
+  for (const auto& c : kFragmentErrors) {
+    SCOPED_TRACE(c.label);
+    errorLogger().reset();
+    test::resetConditions(window);
+    test::addCondition(window, "トラック", "1,0,0");
+    test::addCondition(window, c.item, c.value, c.target);
+    const std::string row = std::string("条件名＝［") + c.item + "］、対象＝［" +
+                            cond::kTargetCaptions[static_cast<std::size_t>(c.target)] + "］";
+    const WhereText where = buildWhereText(state, window, true);
+    EXPECT_EQ(where.text, "");
+    ASSERT_TRUE(where.failure);
+    EXPECT_EQ(where.failure->row, row);
+    EXPECT_EQ(where.failure->error.number, c.number);
+    EXPECT_NE(where.failure->error.description.find(c.messagePart), std::string::npos);
+    ASSERT_EQ(loggedProcedures(), std::vector<std::string>{"funWhere"});
+    EXPECT_EQ(errorLogger().entries()[0].error.description, where.failure->error.description + " (" + row + ")");
+    EXPECT_EQ(whereFailureMessage(*where.failure),
+              "条件からＷＨＥＲＥ文を作成できません。" + row + "：" + where.failure->error.description);
+  }
+}
+
+TEST_F(FunWhereTest, ASetThatBuildsHasNoFailure) {
+  test::addCondition(window, "距離", "1000,1600");
+  const WhereText where = buildWhereText(state, window, true);
+  EXPECT_EQ(where.text, "D番組データ.距離 >= 1000 AND D番組データ.距離 <=1600");
+  EXPECT_FALSE(where.failure);
+  test::resetConditions(window);
+  EXPECT_FALSE(buildWhereText(state, window, true).failure) << "no condition is no failure";
+  EXPECT_TRUE(errorLogger().entries().empty());
 }
 
 }  // namespace

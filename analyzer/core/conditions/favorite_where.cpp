@@ -34,8 +34,9 @@ void requireHavingChoice(std::string_view op, std::string_view count) {
 }  // namespace
 
 std::string funFavoWhere(const Catalog& catalog, db::Connection& store, bool group, std::string_view name,
-                         bool raceLevel, std::string_view havingOperator, std::string_view havingCount) {
-  requireHavingChoice(havingOperator, havingCount);
+                         bool raceLevel, std::string_view havingOperator, std::string_view havingCount,
+                         long* favoritesFound) {
+  if (raceLevel) requireHavingChoice(havingOperator, havingCount);
   const std::string sql = std::string("select * from お気に入り where ") + (group ? "グループ名" : "名称") + " = " +
                           sqlQuoted(name);
   std::string text;
@@ -48,6 +49,7 @@ std::string funFavoWhere(const Catalog& catalog, db::Connection& store, bool gro
       ++rows;
     }
   }
+  if (favoritesFound) *favoritesFound = rows;
 
   if (raceLevel) {
     std::string joins = kRaceFilterJoins;
@@ -66,10 +68,11 @@ std::string funFavoWhere(const Catalog& catalog, db::Connection& store, bool gro
 }
 
 std::string funFavoWhere(const AnalyzerState& state, bool group, std::string_view name, bool raceLevel,
-                         std::string_view havingOperator, std::string_view havingCount) {
+                         std::string_view havingOperator, std::string_view havingCount, long* favoritesFound) {
   if (!state.dbMain || !state.dbMain->isOpen())
     throw KvError(91, "オブジェクト変数または With ブロック変数が設定されていません。");
-  return funFavoWhere(state.catalog, *state.dbMain, group, name, raceLevel, havingOperator, havingCount);
+  return funFavoWhere(state.catalog, *state.dbMain, group, name, raceLevel, havingOperator, havingCount,
+                      favoritesFound);
 }
 
 }  // namespace kv::analyzer

@@ -19,16 +19,22 @@ namespace kv::analyzer {
 // WHERE … group by D番組データ.レースキー[ HAVING COUNT(D競走馬データ.馬番) op count])",
 // the catalog's joins added for the tables the favorites' text names.
 //
-// The name is quoted as data. havingOperator must be "", ">", "<" or "=" and
-// havingCount "" or a whole number (the lists of the window); anything else
-// throws KvError 5 rather than reaching the SQL text. An operator with an
-// empty count is written as it stands (the statement then fails to run).
+// The name is quoted as data. The HAVING values are used only for the race
+// level; there havingOperator must be "", ">", "<" or "=" and havingCount ""
+// or a whole number (the lists of the window); anything else throws KvError 5
+// rather than reaching the SQL text. An operator with an empty count is
+// written as it stands (the statement then fails to run). Without the race
+// level they are ignored, whatever they hold.
+// favoritesFound, when given, receives the number of favorites read (0: the
+// text is "", or a race filter over nothing).
 // Database errors propagate (SqlError); the caller reports them.
 std::string funFavoWhere(const Catalog& catalog, db::Connection& store, bool group, std::string_view name,
-                         bool raceLevel, std::string_view havingOperator, std::string_view havingCount);
+                         bool raceLevel, std::string_view havingOperator, std::string_view havingCount,
+                         long* favoritesFound = nullptr);
 
 // The same on the analyzer's store dbMain (KvError 91 when it is not open).
 std::string funFavoWhere(const AnalyzerState& state, bool group, std::string_view name, bool raceLevel,
-                         std::string_view havingOperator, std::string_view havingCount);
+                         std::string_view havingOperator, std::string_view havingCount,
+                         long* favoritesFound = nullptr);
 
 }  // namespace kv::analyzer

@@ -1,5 +1,6 @@
 #include "analyzer/core/engine/analysis.h"
 
+#include "analyzer/core/conditions/where_builder.h"
 #include "analyzer/core/pairbet/pair_bet_analysis.h"
 #include "analyzer/core/query/query_builder.h"
 #include "common/errors.h"
@@ -34,6 +35,7 @@ bool subBunseki(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool 
       ui.message(kNothingToAnalyse);
       return false;
     }
+    if (conditionSetRefused(state, window, ui)) return false;
     ui.progressLabel(kAnalysing);
     ui.progressShow();
     ui.doEvents();
@@ -52,6 +54,15 @@ bool subBunseki(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool 
     ui.progressHide();
     return false;
   }
+}
+
+bool conditionSetRefused(const AnalyzerState& state, const AnalysisWindowModel& window, Ui& ui,
+                         const std::string& favoriteName) {
+  const std::optional<WhereFailure> failure = buildWhereText(state, window, true).failure;
+  if (!failure) return false;
+  ui.message((favoriteName.empty() ? std::string() : "名称＝［" + favoriteName + "］：") +
+             whereFailureMessage(*failure));
+  return true;
 }
 
 }  // namespace kv::analyzer

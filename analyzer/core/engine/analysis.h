@@ -16,8 +16,17 @@ namespace kv::analyzer {
 // with the progress window shown. True when results were written; then the
 // layout list is emptied, lblIchiran reads the default layout and the result
 // tab is selected. silent suppresses the no-data message (recalculation).
-// Failures are reported under "subBunseki" and give false.
+// A condition set whose WHERE text cannot be built is not analysed: see
+// conditionSetRefused; the grids keep what they held. Other failures are
+// reported under "subBunseki" and give false.
 bool subBunseki(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool silent = false);
+
+// True when the window's condition set cannot be used because its WHERE text
+// cannot be built: the failure is logged under "funWhere" and shown (OK box)
+// naming the failing row, after "名称＝［favoriteName］：" when a favorite's
+// name is given. Such a set would otherwise select every runner.
+bool conditionSetRefused(const AnalyzerState& state, const AnalysisWindowModel& window, Ui& ui,
+                         const std::string& favoriteName = {});
 
 // subKekkaHyouji: the single-horse scan of `statement` (funSqlCreate2's text).
 // Writes the statistics rows into vaSpread2, the runner list into vaSpread4

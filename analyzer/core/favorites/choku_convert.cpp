@@ -13,6 +13,10 @@ std::string chokuEmptyWhereMessage(const std::string& group, const std::string& 
   return "グループ＝" + group + "、名称＝［" + name + "］はＷＨＥＲＥ条件が全てなくなったので、登録できません";
 }
 
+std::string chokuWhereFailureMessage(const std::string& group, const std::string& name, const WhereFailure& failure) {
+  return "グループ＝" + group + "、名称＝［" + name + "］：" + whereFailureMessage(failure);
+}
+
 ChokuConvertOutcome subChokuConvert(AnalyzerState& state, Ui& ui) {
   if (!state.dbMain) throw KvError(91, "データベースが開かれていません");
   db::Connection& store = *state.dbMain;
@@ -31,8 +35,13 @@ ChokuConvertOutcome subChokuConvert(AnalyzerState& state, Ui& ui) {
     const int removed = subJoukenLoad(state, window, conditions, JoukenLoadMode::TextWithoutLateInfo,
                                       source->text("コメント"), source->text("作者名"));
     window.Caption = name;
-    const std::string where = favoriteWhereText(state, window);
-    if (where.empty()) {
+    const WhereText where = favoriteWhereText(state, window);
+    if (where.failure) {
+      ui.message(chokuWhereFailureMessage(group, name, *where.failure));
+      ++outcome.refused;
+      continue;
+    }
+    if (where.text.empty()) {
       ui.message(chokuEmptyWhereMessage(group, name));
       ++outcome.skipped;
       continue;
@@ -42,7 +51,7 @@ ChokuConvertOutcome subChokuConvert(AnalyzerState& state, Ui& ui) {
     target->setField("グループ名", source->field("グループ名"));
     target->setField("表示", source->field("表示"));
     target->setField("条件", conditions);
-    target->setField("ＷＨＥＲＥ文", where);
+    target->setField("ＷＨＥＲＥ文", where.text);
     writeFavoriteStatistics(*target, window.vaSpread2);
     target->setField("コメント", window.txtComment);
     target->setField("直前省略有無", removed != 0 ? db::kTrue : db::kFalse);

@@ -80,6 +80,10 @@ FavoAddOutcome runAdd(AnalyzerState& state, AnalysisWindowModel& window, Favorit
     scanConditionRows(window, checkDates, ui);
     if (!analysisAccepted(window, ui)) return FavoAddOutcome::Refused;
     return dialogThenAdd(state, window, values, dialog, ui);
+  } catch (const WhereBuildError& e) {
+    // Already in the log under "funWhere"; the user learns which row failed.
+    ui.message(e.what(), MsgIcon::None, {}, true);
+    return FavoAddOutcome::Failed;
   } catch (const KvError& e) {
     errorLogger().error(e, kAddProcedure);
     return FavoAddOutcome::Failed;
@@ -100,6 +104,10 @@ bool favoAddOnClose(AnalyzerState& state, AnalysisWindowModel& window, FavoriteD
 }
 
 bool subFavoAdd(AnalyzerState& state, AnalysisWindowModel& window, const FavoriteDialogValues& values, Ui& ui) {
+  // Today's favorites run this text over the card: a set without it would
+  // pick every runner, so nothing is written.
+  const WhereText where = favoriteWhereText(state, window);
+  if (where.failure) throw WhereBuildError(*where.failure);
   window.Caption = values.strFavoName;
   std::string text;
   subJoukenSave(state, window, text, JoukenSaveMode::Text, true, ui);
@@ -117,7 +125,7 @@ bool subFavoAdd(AnalyzerState& state, AnalysisWindowModel& window, const Favorit
   row->setField("表示", values.blnFavoHyouji ? db::kTrue : db::kFalse);
   row->setField("色", static_cast<std::int64_t>(values.lngFavoColor));
   row->setField("条件", text);
-  row->setField("ＷＨＥＲＥ文", favoriteWhereText(state, window));
+  row->setField("ＷＨＥＲＥ文", where.text);
   writeFavoriteStatistics(*row, window.vaSpread2);
   row->setField("コメント", window.txtComment);
   row->setField("登録日時", db::dateTimeText(std::time(nullptr)));

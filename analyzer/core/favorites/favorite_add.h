@@ -22,7 +22,8 @@ enum class FavoAddOutcome {
   Cancelled,      // the dialog was cancelled
   Declined,       // No to the overwrite question
   Stored,
-  Failed,         // a store failure, written to the error log under "mnuFavoAdd"
+  Failed,         // a store failure, written to the error log under "mnuFavoAdd", or a condition set
+                  // whose WHERE text cannot be built (shown naming its row, logged under "funWhere")
 };
 
 // The add command (menu and toolbar) on an analysis window: the masked-row
@@ -45,7 +46,9 @@ bool favoAddOnClose(AnalyzerState& state, AnalysisWindowModel& window, FavoriteD
 // warning), the WHERE text in today's names, the statistics of result row 1,
 // comment, author, time stamp and the dialog's group, flag and colour.
 // Clears the window's changed flag. False when the overwrite was declined
-// (nothing written). Store failures throw (SqlError); the caller reports them.
+// (nothing written). A condition set whose WHERE text cannot be built throws
+// WhereBuildError before anything is asked or written; store failures throw
+// (SqlError); the caller reports them.
 bool subFavoAdd(AnalyzerState& state, AnalysisWindowModel& window, const FavoriteDialogValues& values, Ui& ui);
 
 }  // namespace kv::analyzer

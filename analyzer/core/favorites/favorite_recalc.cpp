@@ -39,6 +39,11 @@ FavoRecalcOutcome subFavoRecalc(AnalyzerState& state, const std::string& where, 
     subJoukenLoad(state, window, rows->text("条件"), JoukenLoadMode::Text, fieldTextOr(*rows, "コメント", " "),
                   rows->text("作者名"));
     window.Caption = name;
+    // A set whose WHERE text cannot be built keeps its stored results.
+    if (conditionSetRefused(state, window, ui, name)) {
+      ++outcome.refused;
+      continue;
+    }
     const bool analysed = subBunseki(state, window, ui, true);
     if (ui.progressCancelled()) {
       outcome.cancelled = true;

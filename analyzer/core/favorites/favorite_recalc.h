@@ -33,12 +33,15 @@ struct RecalcDialogModel {
 struct FavoRecalcOutcome {
   int recalculated = 0;    // favorites whose analysis gave results and were saved
   int unchanged = 0;       // favorites whose analysis gave no result
+  int refused = 0;         // favorites left as they were: their WHERE text cannot be built
   bool cancelled = false;  // the progress window's cancel ended the run
 };
 
 // subFavoRecalc: recalculates the favorites of "select * from お気に入り " +
 // where, in the store's order. Cancelling during a favorite's analysis stops
-// the run before saving that favorite; favorites saved before stay saved.
+// the run before saving that favorite; favorites saved before stay saved. A
+// favorite whose WHERE text cannot be built is not analysed: its failure is
+// shown with its name (conditionSetRefused) and it keeps everything.
 // Store failures throw (SqlError) after the favorites already saved.
 FavoRecalcOutcome subFavoRecalc(AnalyzerState& state, const std::string& where, Ui& ui);
 

@@ -1,13 +1,14 @@
 #include "analyzer/core/favorites/favorite_window.h"
 
-#include "analyzer/core/conditions/where_builder.h"
 #include "analyzer/core/favorites/favorite_dialog_values.h"
 #include "common/catalog/renaming.h"
 
 namespace kv::analyzer {
 
-std::string favoriteWhereText(const AnalyzerState& state, const AnalysisWindowModel& window) {
-  return funDataToThis(state.catalog, funWhere(state, window, false));
+WhereText favoriteWhereText(const AnalyzerState& state, const AnalysisWindowModel& window) {
+  WhereText where = buildWhereText(state, window, false);
+  if (!where.failure) where.text = funDataToThis(state.catalog, where.text);
+  return where;
 }
 
 std::string fieldTextOr(const db::Recordset& row, const std::string& name, const std::string& whenNull) {
