@@ -3,18 +3,6 @@
 namespace kv {
 namespace {
 
-MsgAnswer firstButton(MsgButtons b) {
-  switch (b) {
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel:
-      return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel:
-      return MsgAnswer::Retry;
-    default:
-      return MsgAnswer::OK;
-  }
-}
-
 template <typename T>
 T take(std::deque<T>& queue, T fallback) {
   if (queue.empty()) return fallback;

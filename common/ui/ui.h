@@ -13,6 +13,19 @@ enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 enum class MsgAnswer { OK, Cancel, Yes, No, Retry };
 
+// The button a box answers with when the user just presses Enter: its first.
+inline MsgAnswer firstButton(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+      return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel:
+      return MsgAnswer::Retry;
+    default:
+      return MsgAnswer::OK;
+  }
+}
+
 struct MessageBox {
   std::string text;
   MsgButtons buttons = MsgButtons::OK;

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "favorites/server/cls_kv_favo_get.h"
-#include "favorites/server/display_check.h"
+#include "common/ui/display_check.h"
 #include "favorites/server/favo_get_adaptor.h"
 #include "favorites/server/frm_kv_favo_get_widget.h"
 #include "favorites/server/server_lifetime.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
   // Without a display the server runs on the core event loop alone and
   // never creates a window.
-  const bool withWindows = kv::favoget::hasDisplay(kv::favoget::processDisplayEnvironment());
+  const bool withWindows = kv::hasDisplay(kv::processDisplayEnvironment());
   std::unique_ptr<QCoreApplication> app;
   if (withWindows) {
     auto guiApp = std::make_unique<QApplication>(argc, argv);

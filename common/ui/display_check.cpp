@@ -1,10 +1,10 @@
-#include "favorites/server/display_check.h"
+#include "common/ui/display_check.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
-namespace kv::favoget {
+namespace kv {
 namespace {
 
 bool x11Available(const DisplayEnvironment& env) {
@@ -63,4 +63,4 @@ bool hasDisplay(const DisplayEnvironment& env) {
   return x11Available(env);
 }
 
-}  // namespace kv::favoget
+}  // namespace kv

@@ -1,14 +1,15 @@
 #pragma once
-// Whether the progress window can be shown. The server is also started from
-// sessions without a display (a scheduled job, a remote shell); there the
-// window is left out and the run goes on the same. The answer is taken from
-// the environment the window system would use, before Qt is asked to open a
-// display it cannot reach (which would end the program).
+// Whether windows can be shown. The programs are also started from sessions
+// without a display (a scheduled job, a remote shell): the server then runs
+// without its progress window, the window programs say so and end. The answer
+// is taken from the environment the window system would use, before Qt is
+// asked to open a display it cannot reach (which would abort the program).
+// Plain C++: the batch modes and the server ask it without Qt Widgets.
 
 #include <functional>
 #include <string>
 
-namespace kv::favoget {
+namespace kv {
 
 struct DisplayEnvironment {
   std::function<std::string(const char* name)> variable;   // "" when not set
@@ -26,4 +27,4 @@ DisplayEnvironment processDisplayEnvironment();
 // Wayland display is a socket in XDG_RUNTIME_DIR (or an absolute path).
 bool hasDisplay(const DisplayEnvironment& environment);
 
-}  // namespace kv::favoget
+}  // namespace kv

@@ -1,4 +1,4 @@
-#include "favorites/server/display_check.h"
+#include "common/ui/display_check.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-namespace kv::favoget {
+namespace kv {
 namespace {
 
 struct DisplayCase {
@@ -61,4 +61,4 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "/run/user/1000"}}, {kWayland}, false}));
 
 }  // namespace
-}  // namespace kv::favoget
+}  // namespace kv
