@@ -4,6 +4,7 @@
 
 #include "common/text/command_line.h"
 #include "common/ui/console_ui.h"
+#include "common/ui/error_echo.h"
 #include "favorites/core/viewer_generator.h"
 #include "favorites/core/viewer_startup.h"
 
@@ -89,7 +90,6 @@ int runGenerate(const GenerateOptions& options) {
   ErrorEcho errors(kProgram);
   const ViewerStartup started = openViewerStore(viewer, ui, KV_VERSION);
   if (!started.ok) {
-    errors.flush();
     std::cerr << kProgram << ": " << started.failure << '\n';
     return kGenerateStartupFailed;
   }
@@ -102,11 +102,9 @@ int runGenerate(const GenerateOptions& options) {
     viewer.settings.cboYmd = *options.date;
   }
 
-  errors.flush();
   viewer.settings.busy = true;
   const GenerationProgress progress = generateForViewer(viewer, ui);
   viewer.settings.busy = false;
-  errors.flush();
 
   long total = 0;
   for (const FavoriteCount& favorite : progress.favorites) {
