@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/analyzer/files_test_support.h"
+
 #include "tests/analyzer/startup_fixture.h"
 
 namespace kv::analyzer {
@@ -150,6 +152,95 @@ TEST_F(StartupTest, StoreThatIsNotADatabaseIsNamedAndLeftUntouched) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find(store), std::string::npos);
   EXPECT_EQ(readFileBytes(store), junk);
+}
+
+// An empty store file: how it came to be, and whether a backup is there.
+struct EmptyStoreCase {
+  const char* name;  // the test's name
+  void (*make)(const std::string& store);
+  bool withBackup;
+};
+
+// The files of the app folder whose names begin with `prefix`.
+std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) names.push_back(entry.path().string());
+  return names;
+}
+
+class EmptyStoreTest : public StartupTest, public ::testing::WithParamInterface<EmptyStoreCase> {};
+
+TEST_P(EmptyStoreTest, IsMovedAsideNamedInTheLogAndRestoredAsAMissingStore) {
+  const EmptyStoreCase& c = GetParam();
+  c.make(store);
+  const std::string badBytes = readFileBytes(store);
+  if (c.withBackup) {
+    writeInitialStore(app + "/KVAnalyze.mdb.001");
+    auto backup = db::Connection::open(app + "/KVAnalyze.mdb.001");
+    backup->Execute("INSERT INTO お気に入り (名称, グループ名) VALUES ('バックアップの条件', 'お気に入り')");
+  }
+  ui.baseSettingsAnswers = {std::string("山田")};
+
+  AnalyzerState state;
+  const StartupResult r = runStartup(state);
+  ASSERT_TRUE(r.ok) << r.failure;
+  EXPECT_TRUE(r.storeCreated);
+  EXPECT_TRUE(sawLabel(c.withBackup ? "KVAnalyze.mdbが存在しないのでバックアップから復元します"
+                                    : "KVAnalyze.mdbが存在しないので初期化します"));
+  EXPECT_EQ(state.dbMain->openSnapshot("SELECT COUNT(*) AS n FROM お気に入り")->text("n"), c.withBackup ? "1" : "0");
+
+  // Kept, never deleted, under a name that says what it was.
+  const auto aside = filesStartingWith(app, "KVAnalyze.mdb.empty-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFileBytes(aside[0]), badBytes);
+  // Named in the log, and no "no such table" on the way.
+  EXPECT_EQ(test::loggedErrors(),
+            std::vector<std::string>{"funDBChk|データベース（" + store + "）は空のため（お気に入りなどのテーブルがありません）、" +
+                                     aside[0] + " に移して復元します"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartupTest, EmptyStoreTest,
+    ::testing::Values(
+        // A copy that failed, a full disk.
+        EmptyStoreCase{"ZeroBytesWithBackup", [](const std::string& s) { writeFileBytes(s, ""); }, true},
+        EmptyStoreCase{"ZeroBytesWithoutBackup", [](const std::string& s) { writeFileBytes(s, ""); }, false},
+        // What another program leaves when it opens a missing store: a database without tables.
+        EmptyStoreCase{"DatabaseWithoutTables", [](const std::string& s) { db::Connection::create(s); }, true},
+        // What earlier versions then added to it before ending.
+        EmptyStoreCase{"HalfBuiltByAnEarlierStart",
+                       [](const std::string& s) {
+                         auto db = db::Connection::create(s);
+                         db->Execute(store::kCreateColorSettings);
+                         db->Execute(store::kCreateListDisplaySettings);
+                       },
+                       false}),
+    [](const ::testing::TestParamInfo<EmptyStoreCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, StoreTablesAreThoseOfTheShippedInitialStore) {
+  auto db = db::Connection::open(app + "/KVAnalyze_init.mdb");
+  auto tables = db->openSnapshot("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+  std::vector<std::string> shipped;
+  for (; !tables->eof(); tables->MoveNext()) shipped.push_back(tables->text("name"));
+  std::vector<std::string> names = store::initialStoreTableNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(shipped, names);
+}
+
+TEST_F(StartupTest, StoreWithOneOfItsTablesIsTakenAsItIs) {
+  {
+    auto db = db::Connection::create(store);
+    db->Execute(store::initialStoreStatements()[0]);  // お気に入り alone
+    db->Execute("INSERT INTO お気に入り (名称) VALUES ('残す')");
+  }
+  ui.baseSettingsAnswers = {std::string("山田")};
+  AnalyzerState state;
+  const StartupResult r = runStartup(state);
+  EXPECT_FALSE(r.storeCreated);
+  EXPECT_TRUE(filesStartingWith(app, "KVAnalyze.mdb.empty-").empty());
+  ASSERT_TRUE(db::Connection::open(store)->tableExists("お気に入り"));
+  EXPECT_EQ(db::Connection::open(store)->openSnapshot("SELECT 名称 FROM お気に入り")->text("名称"), "残す");
 }
 
 TEST_F(StartupTest, AuthorPromptComesBackAfterTheMainWindowWhenCancelled) {

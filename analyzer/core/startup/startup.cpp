@@ -1,7 +1,10 @@
 #include "analyzer/core/startup/startup.h"
 
+#include <ctime>
+#include <filesystem>
 #include <set>
 
+#include "analyzer/core/startup/empty_store.h"
 #include "common/catalog/catalog_reader.h"
 #include "common/db/access_layer.h"
 #include "common/db/database_file.h"
@@ -169,7 +172,8 @@ bool Startup::funDBChk() {
         ui_.msgBox({text, MsgButtons::OK, MsgIcon::Critical, {}, false});
         endProgram(text);
       }
-      return false;
+      if (!isEmptyStore(store)) return false;
+      moveEmptyStoreAside(store);
     }
 
     const std::string backup = joinPath(app, "KVAnalyze.mdb.001");
@@ -198,6 +202,16 @@ bool Startup::funDBChk() {
   } catch (const std::exception& e) {
     fail(e, "funDBChk");
   }
+}
+
+void Startup::moveEmptyStoreAside(const std::string& store) {
+  const std::string aside = emptyStoreAsidePath(store, std::time(nullptr));
+  moveStoreAside(store, aside);
+  const std::string text = "データベース（" + store + "）は空のため（お気に入りなどのテーブルがありません）、" + aside +
+                           " に移して復元します";
+  errorLogger().error(ErrorInfo{err::kNotADatabase, text}, "funDBChk");
+  label(std::filesystem::path(store).filename().string() + "が空のため、" +
+        std::filesystem::path(aside).filename().string() + " に移しました");
 }
 
 void Startup::subDB_Init() {

@@ -45,6 +45,8 @@ class Startup {
   StartupResult Main(const std::function<void()>& showMainWindow = {});
 
   // True when the store was missing and has just been restored or created.
+  // An empty store file (see empty_store.h) is moved aside first and counts
+  // as missing.
   bool funDBChk();
   void subDB_Init();
   void subDB_Link();
@@ -69,6 +71,7 @@ class Startup {
   // Begins the write transaction of a step, waiting for another program's
   // lock as the lock-wait scope says; the step's label comes back after.
   void beginWrite(db::Connection& db);
+  void moveEmptyStoreAside(const std::string& store);
   void askForAuthorName();
   void readColorSettings();
   void upgradeSchema();
