@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/settings/app_paths.h"
 #include "tests/analyzer/files_test_support.h"
-
 #include "tests/analyzer/startup_fixture.h"
 
 namespace kv::analyzer {
@@ -241,6 +241,16 @@ TEST_F(StartupTest, StoreWithOneOfItsTablesIsTakenAsItIs) {
   EXPECT_TRUE(filesStartingWith(app, "KVAnalyze.mdb.empty-").empty());
   ASSERT_TRUE(db::Connection::open(store)->tableExists("お気に入り"));
   EXPECT_EQ(db::Connection::open(store)->openSnapshot("SELECT 名称 FROM お気に入り")->text("名称"), "残す");
+}
+
+TEST_F(StartupTest, LogNamesTheRunningProgram) {
+  ui.baseSettingsAnswers = {std::string("山田")};
+  ASSERT_TRUE(runStartup().ok);
+  EXPECT_EQ(errorLogger().LogAppName, executableName());
+  const auto lines = readCp932Lines(dir.file("KV.log"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("\t" + executableName() + "\t"), std::string::npos) << lines.back();
+  EXPECT_NE(executableName(), "KVAnalyze");  // this test's own program, not a fixed name
 }
 
 TEST_F(StartupTest, AuthorPromptComesBackAfterTheMainWindowWhenCancelled) {

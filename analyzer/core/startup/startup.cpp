@@ -108,7 +108,7 @@ StartupResult Startup::Main(const std::function<void()>& showMainWindow) {
       state_.strUser = db::GetRegdata(store, "User");
       if (isBlankUser(state_.strUser)) askForAuthorName();
 
-      errorLogger().LogAppName = "KVAnalyze";
+      errorLogger().LogAppName = executableName();
 
       const std::string version = versionText();
       if (db::GetRegdata(store, "Version") != version) state_.catalog.intInitSkip = false;
