@@ -12,7 +12,7 @@
 
 namespace kv::analyzer {
 
-// subBunseki: runs the analysis chosen in the window (state.intBunsekiMode)
+// subBunseki: runs the analysis of the window's own kind (analysisKind())
 // with the progress window shown. True when results were written; then the
 // layout list is emptied, lblIchiran reads the default layout and the result
 // tab is selected. silent suppresses the no-data message (recalculation).

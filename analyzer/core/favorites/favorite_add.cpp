@@ -94,7 +94,7 @@ FavoAddOutcome runAdd(AnalyzerState& state, AnalysisWindowModel& window, Favorit
 
 FavoAddOutcome mnuFavoAdd(AnalyzerState& state, AnalysisWindowModel& window, FavoriteDialogValues& values,
                           const FavoriteDialog& dialog, Ui& ui) {
-  if (state.intBunsekiMode != 0) return FavoAddOutcome::NotApplicable;
+  if (window.analysisKind() != AnalysisKind::SingleHorse) return FavoAddOutcome::NotApplicable;
   return runAdd(state, window, values, dialog, ui, true);
 }
 
