@@ -57,7 +57,8 @@ bool subBunseki(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool 
 
 bool conditionSetRefused(const AnalyzerState& state, const AnalysisWindowModel& window, Ui& ui,
                          const std::string& favoriteName) {
-  const std::optional<WhereFailure> failure = buildWhereText(state, window, true).failure;
+  std::optional<WhereFailure> failure = buildWhereText(state, window, true).failure;
+  if (!failure) failure = pairBetFavoriteFailure(state, window);
   if (!failure) return false;
   ui.message((favoriteName.empty() ? std::string() : "名称＝［" + favoriteName + "］：") +
              whereFailureMessage(*failure));

@@ -22,7 +22,8 @@ namespace kv::analyzer {
 bool subBunseki(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool silent = false);
 
 // True when the window's condition set cannot be used because its WHERE text
-// cannot be built: the failure is logged under "funWhere" and shown (OK box)
+// cannot be built, or a pair-bet flow's favorite (txtJiku) names no stored
+// favorite (pairBetFavoriteFailure): the failure is logged under "funWhere" and shown (OK box)
 // naming the failing row, after "名称＝［favoriteName］：" when a favorite's
 // name is given. Such a set would otherwise select every runner.
 bool conditionSetRefused(const AnalyzerState& state, const AnalysisWindowModel& window, Ui& ui,
