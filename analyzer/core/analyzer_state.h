@@ -39,4 +39,8 @@ struct AnalyzerState {
   std::set<std::string> reportedLayoutItems;
 };
 
+// The store connection dbMain, for commands that need it: throws KvError 91
+// (err::kObjectNotSet) when start-up has not opened it or it was closed.
+db::Connection& requireDbMain(const AnalyzerState& state);
+
 }  // namespace kv::analyzer

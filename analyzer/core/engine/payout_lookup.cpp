@@ -24,7 +24,7 @@ std::int32_t lookUp(const RunnerRow& row, const std::array<F, N>& numbers, const
     if (row.isNull(numbers[slot]) || row.text(numbers[slot]) != horse) continue;
     const auto payout = row.number(payouts[slot]);
     if (!payout) {
-      errorLogger().error(ErrorInfo{94, "Null の使い方が不正です。"}, "funHaitou");
+      errorLogger().error(ErrorInfo{err::kInvalidNull, "Null の使い方が不正です。"}, "funHaitou");
       return 0;
     }
     return static_cast<std::int32_t>(*payout);

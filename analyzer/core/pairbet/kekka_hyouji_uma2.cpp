@@ -76,7 +76,7 @@ void sortRows(Grid& grid, int keys) {
 bool subKekkaHyoujiUma2(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, const std::string& statement,
                         AnalysisKind kind, bool silent) {
   try {
-    if (!state.dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(state);
     PairScanOptions options;
     options.mode = modeOfKind(kind);
     db::Statement prepared = state.dbMain->prepare(statement);
