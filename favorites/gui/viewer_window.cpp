@@ -1,0 +1,294 @@
+#include "favorites/gui/viewer_window.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "common/errors.h"
+#include "common/log/error_logger.h"
+#include "favorites/core/viewer_startup.h"
+#include "favorites/gui/display_settings_dialog.h"
+
+namespace kv::favorites::gui {
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+void showComboBox(QComboBox* widget, const ComboBox& box) {
+  const QSignalBlocker quiet(widget);
+  QStringList items;
+  for (const std::string& item : box.items) items << qs(item);
+  widget->clear();
+  widget->addItems(items);
+  widget->setEditText(qs(box.text));
+}
+
+void showOption(QRadioButton* widget, const OptionButton& option, bool chosen) {
+  const QSignalBlocker quiet(widget);
+  widget->setText(qs(option.caption));
+  widget->setVisible(option.visible);
+  widget->setChecked(chosen);
+}
+
+}  // namespace
+
+kv::gui::WindowPlacement ViewerWindow::placement() {
+  return kv::gui::WindowPlacement(QString::fromUtf8(kViewerTitle), QStringLiteral("frmKVFavorites_Settings"),
+                         kv::gui::PlacementKeys{}, {0, 0, 9600, 7200});
+}
+
+ViewerWindow::ViewerWindow(ViewerWindowModel& model, Ui& ui, QWidget* parent)
+    : QMainWindow(parent), model_(model), ui_(ui) {
+  setObjectName(QStringLiteral("frmKVFavorites"));
+  setWindowTitle(QString::fromUtf8(kViewerTitle));
+
+  auto* central = new QWidget(this);
+  grid_ = new kv::gui::GridView(central);
+  grid_->setObjectName(QStringLiteral("vaSpread1"));
+  grid_->setGrid(model_.vaSpread1);
+  // The stored widths (本日のお気に入り表示設定.サイズ) count a unit wider than a
+  // digit of our font: 2, the width of a runner number or a mark, holds two
+  // characters of the titles (騎手印 in two lines, 基準人気順位 in three), 3 a
+  // course, 13 a horse name. The titles take a slightly smaller font.
+  QFont titleFont = grid_->horizontalHeader()->font();
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 0.9);
+  grid_->horizontalHeader()->setFont(titleFont);
+  grid_->setWidthUnit(1.9, 4);
+
+  noItemsNotice_ = new QLabel(QStringLiteral("表示する項目がありません。「オプション」の「表示設定」で項目を選んで下さい"),
+                              grid_->viewport());
+  noItemsNotice_->setObjectName(QStringLiteral("lblNoItems"));
+  noItemsNotice_->setWordWrap(true);
+  noItemsNotice_->setMargin(12);
+  noItemsNotice_->hide();
+
+  auto* layout = new QVBoxLayout(central);
+  layout->addWidget(buildFilters());
+  layout->addWidget(grid_, 1);
+  setCentralWidget(central);
+
+  calendar_ = new QCalendarWidget(central);
+  calendar_->setObjectName(QStringLiteral("MonthView1"));
+  calendar_->setGridVisible(true);
+  calendar_->hide();
+  connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& date) {
+    run([&] { model_.MonthView1_DateClick(date.toString(QStringLiteral("yyyy/MM/dd")).toStdString()); });
+  });
+
+  buildMenus();
+  connectGrid();
+  placement().restore(*this);
+  showModel();
+}
+
+QComboBox* ViewerWindow::comboBox(const char* name) {
+  auto* box = new QComboBox(this);
+  box->setObjectName(QString::fromLatin1(name));
+  // The box may show a value that is no longer among its items (a group
+  // removed by an update); the user chooses from the list only.
+  box->setEditable(true);
+  box->lineEdit()->setReadOnly(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->setMinimumContentsLength(12);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  return box;
+}
+
+ClickableLabel* ViewerWindow::label(const char* name, const QString& caption) {
+  auto* l = new ClickableLabel(caption, this);
+  l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+
+QWidget* ViewerWindow::buildFilters() {
+  auto* panel = new QWidget(this);
+  auto* layout = new QGridLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setVerticalSpacing(2);
+
+  auto* label1 = label("Label1", QStringLiteral("開催日"));
+  cboYmd_ = comboBox("cboYmd");
+  cboYmd_->setMinimumContentsLength(10);
+  command2_ = new QPushButton(QStringLiteral("過去分"), panel);
+  command2_->setObjectName(QStringLiteral("Command2"));
+  auto* dateRow = new QHBoxLayout;
+  dateRow->addWidget(label1);
+  dateRow->addWidget(cboYmd_);
+  dateRow->addWidget(command2_);
+  dateRow->addStretch();
+  layout->addLayout(dateRow, 0, 0);
+
+  fraBa_ = new QGroupBox(QStringLiteral("開催場所"), panel);
+  fraBa_->setObjectName(QStringLiteral("fraBa"));
+  auto* courses = new QHBoxLayout(fraBa_);
+  for (int i = 0; i < ViewerWindowModel::kCourseOptions; ++i) {
+    auto* option = new QRadioButton(fraBa_);
+    option->setObjectName(QStringLiteral("optBa_%1").arg(i));
+    courses->addWidget(option);
+    connect(option, &QRadioButton::clicked, this, [this, i] { run([&] { model_.optBa_Click(i); }); });
+    optBa_[static_cast<std::size_t>(i)] = option;
+  }
+  courses->addStretch();
+  layout->addWidget(fraBa_, 1, 0);
+
+  fraRace_ = new QGroupBox(QStringLiteral("レース番号"), panel);
+  fraRace_->setObjectName(QStringLiteral("fraRace"));
+  auto* races = new QGridLayout(fraRace_);
+  for (int i = 0; i < ViewerWindowModel::kRaceOptions; ++i) {
+    auto* option = new QRadioButton(fraRace_);
+    option->setObjectName(QStringLiteral("optRace_%1").arg(i));
+    races->addWidget(option, i / 7, i % 7);
+    connect(option, &QRadioButton::clicked, this, [this, i] { run([&] { model_.optRace_Click(i); }); });
+    optRace_[static_cast<std::size_t>(i)] = option;
+  }
+  layout->addWidget(fraRace_, 2, 0);
+
+  auto* label2 = label("Label2", QStringLiteral("グループ"));
+  auto* label3 = label("Label3", QStringLiteral("名称"));
+  auto* label4 = label("Label4", QStringLiteral("作者名"));
+  cboGroup_ = comboBox("cboGroup");
+  cboName_ = comboBox("cboName");
+  cboUser_ = comboBox("cboUser");
+  layout->addWidget(label2, 0, 1);
+  layout->addWidget(cboGroup_, 0, 2);
+  layout->addWidget(label3, 1, 1);
+  layout->addWidget(cboName_, 1, 2);
+  layout->addWidget(label4, 2, 1);
+  layout->addWidget(cboUser_, 2, 2);
+  layout->setColumnStretch(2, 1);
+
+  auto* command1 = new QPushButton(QStringLiteral("閉じる"), panel);
+  command1->setObjectName(QStringLiteral("Command1"));
+  layout->addWidget(command1, 0, 3);
+
+  connect(command1, &QPushButton::clicked, this, &QWidget::close);
+  connect(command2_, &QPushButton::clicked, this, [this] { run([&] { model_.Command2_Click(); }); });
+  connect(cboYmd_, &QComboBox::activated, this,
+          [this](int i) { run([&] { model_.cboYmd_Click(cboYmd_->itemText(i).toStdString()); }); });
+  connect(cboGroup_, &QComboBox::activated, this,
+          [this](int i) { run([&] { model_.cboGroup_Click(cboGroup_->itemText(i).toStdString()); }); });
+  connect(cboName_, &QComboBox::activated, this,
+          [this](int i) { run([&] { model_.cboName_Click(cboName_->itemText(i).toStdString()); }); });
+  connect(cboUser_, &QComboBox::activated, this,
+          [this](int i) { run([&] { model_.cboUser_Click(cboUser_->itemText(i).toStdString()); }); });
+  connect(label1, &ClickableLabel::clicked, this, [this] { model_.saveTextFile(ViewerOutput::CommentText); });
+  connect(label2, &ClickableLabel::doubleClicked, this, [this] { model_.saveTextFile(ViewerOutput::FullText); });
+  connect(label3, &ClickableLabel::doubleClicked, this, [this] { model_.saveTextFile(ViewerOutput::MailText); });
+  connect(label4, &ClickableLabel::doubleClicked, this, [this] { model_.saveTextFile(ViewerOutput::CompactText); });
+  return panel;
+}
+
+void ViewerWindow::buildMenus() {
+  auto action = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  QMenu* update = menuBar()->addMenu(QStringLiteral("更新"));
+  update->setObjectName(QStringLiteral("mnuUpdate"));
+  action(update, "mnuUpdateAll", QStringLiteral("全て更新"), [this] { run([&] { model_.mnuUpdateAll_Click(); }); });
+  action(update, "mnuUpdatePart", QStringLiteral("表示中のデータのみ更新"),
+         [this] { run([&] { model_.mnuUpdatePart_Click(); }); });
+  QMenu* option = menuBar()->addMenu(QStringLiteral("オプション"));
+  option->setObjectName(QStringLiteral("mnuOption"));
+  action(option, "mnuDspSet", QStringLiteral("表示設定"), [this] { showDisplaySettings(); });
+  QMenu* copy = menuBar()->addMenu(QStringLiteral("コピー"));
+  copy->setObjectName(QStringLiteral("mnuCopy"));
+  action(copy, "mnuRaceCopy", QStringLiteral("レース別にお気に入りをコピー"), [this] { model_.mnuRaceCopy_Click(); });
+  action(copy, "mnuFavoCopy", QStringLiteral("お気に入り別にコピー"), [this] { model_.mnuFavoCopy_Click(); });
+
+  popup_ = new QMenu(QStringLiteral("編集"), this);
+  popup_->setObjectName(QStringLiteral("mnuHenshu"));
+  action(popup_, "mnucopy", QStringLiteral("コピー"), [this] { model_.mnucopy_Click(); });
+}
+
+void ViewerWindow::connectGrid() {
+  connect(grid_, &kv::gui::GridView::headerClicked, this, [this](long col) {
+    model_.vaSpread1_HeaderClick(col);
+    showGrid();
+  });
+  connect(grid_, &kv::gui::GridView::columnWidthChanged, this,
+          [this](long col, double) { model_.vaSpread1_ColWidthChange(col); });
+  connect(grid_, &kv::gui::GridView::cellDoubleClicked, this,
+          [this](long, long row) { model_.vaSpread1_DblClick(row); });
+  connect(grid_, &kv::gui::GridView::rightButtonPressed, this,
+          [this](long, long, QPoint globalPos) { popup_->popup(globalPos); });
+}
+
+template <typename Command>
+void ViewerWindow::run(Command&& command) {
+  command();
+  showModel();
+}
+
+void ViewerWindow::showModel() {
+  showFilters();
+  showGrid();
+}
+
+void ViewerWindow::showFilters() {
+  showComboBox(cboYmd_, model_.cboYmd);
+  showComboBox(cboGroup_, model_.cboGroup);
+  showComboBox(cboName_, model_.cboName);
+  showComboBox(cboUser_, model_.cboUser);
+  for (int i = 0; i < ViewerWindowModel::kCourseOptions; ++i)
+    showOption(optBa(i), model_.optBa[static_cast<std::size_t>(i)], i == model_.optBaIndex);
+  for (int i = 0; i < ViewerWindowModel::kRaceOptions; ++i)
+    showOption(optRace(i), model_.optRace[static_cast<std::size_t>(i)], i == model_.optRaceIndex);
+  fraBa_->setEnabled(model_.fraBaEnabled);
+  fraRace_->setEnabled(model_.fraRaceEnabled);
+
+  const QDate date = QDate::fromString(qs(model_.MonthView1), QStringLiteral("yyyy/MM/dd"));
+  if (date.isValid()) {
+    const QSignalBlocker quiet(calendar_);
+    calendar_->setSelectedDate(date);
+  }
+  if (model_.MonthView1Visible) {
+    placeCalendar();
+    calendar_->raise();
+  }
+  calendar_->setVisible(model_.MonthView1Visible);
+}
+
+void ViewerWindow::showGrid() {
+  grid_->refresh();
+  noItemsNotice_->setVisible(model_.noShownItems());
+  if (model_.noShownItems()) noItemsNotice_->resize(grid_->viewport()->width(), noItemsNotice_->heightForWidth(grid_->viewport()->width()));
+}
+
+void ViewerWindow::placeCalendar() {
+  calendar_->adjustSize();
+  const QPoint below = command2_->mapTo(centralWidget(), QPoint(0, command2_->height()));
+  calendar_->move(below);
+}
+
+void ViewerWindow::showDisplaySettings() {
+  if (model_.isBusy() || !model_.session().store) return;
+  try {
+    DisplaySettingsDialog dialog(*model_.session().store, ui_, this);
+    dialog.exec();
+  } catch (const std::exception& e) {
+    errorLogger().error(errorInfoOf(e), "mnuDspSet_Click");
+    ui_.message(std::string("表示設定を開けません。\n") + e.what(), MsgIcon::Exclamation, kViewerTitle);
+  }
+  model_.subHyouji();
+  showGrid();
+}
+
+void ViewerWindow::closeEvent(QCloseEvent* event) {
+  // A run holds the store and the window's boxes until it ends.
+  if (model_.isBusy()) {
+    event->ignore();
+    return;
+  }
+  placement().store(*this);
+  errorLogger().notice("終了しました", "Form_Unload");
+  event->accept();
+}
+
+}  // namespace kv::favorites::gui
