@@ -221,9 +221,10 @@ void ViewerWindowModel::optRace_Click(int index) {
 // ---- Regeneration ------------------------------------------------------------
 
 bool ViewerWindowModel::generate(const std::string& status, const ViewerFilters& filters) {
+  // Busy before the progress window lets the first events run.
+  setBusy(true);
   ui_.progressLabel(status);
   ui_.progressShow();
-  setBusy(true);
   session_.settings.cboYmd = cboYmd.text;  // the chosen day of past-date mode
   return funFavoCreate(session_, ui_, filters);
 }

@@ -93,7 +93,7 @@ QComboBox* ViewerWindow::comboBox(const char* name) {
   box->setEditable(true);
   box->lineEdit()->setReadOnly(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  box->setMinimumContentsLength(12);
+  box->setMinimumContentsLength(14);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   return box;
 }
@@ -105,6 +105,8 @@ ClickableLabel* ViewerWindow::label(const char* name, const QString& caption) {
 }
 
 QWidget* ViewerWindow::buildFilters() {
+  // Three rows: the date with 過去分, the group and 閉じる; the courses with
+  // the name and author boxes; the race numbers across the window.
   auto* panel = new QWidget(this);
   auto* layout = new QGridLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -125,6 +127,7 @@ QWidget* ViewerWindow::buildFilters() {
   fraBa_ = new QGroupBox(QStringLiteral("開催場所"), panel);
   fraBa_->setObjectName(QStringLiteral("fraBa"));
   auto* courses = new QHBoxLayout(fraBa_);
+  courses->setContentsMargins(6, 2, 6, 2);
   for (int i = 0; i < ViewerWindowModel::kCourseOptions; ++i) {
     auto* option = new QRadioButton(fraBa_);
     option->setObjectName(QStringLiteral("optBa_%1").arg(i));
@@ -137,15 +140,17 @@ QWidget* ViewerWindow::buildFilters() {
 
   fraRace_ = new QGroupBox(QStringLiteral("レース番号"), panel);
   fraRace_->setObjectName(QStringLiteral("fraRace"));
-  auto* races = new QGridLayout(fraRace_);
+  auto* races = new QHBoxLayout(fraRace_);
+  races->setContentsMargins(6, 2, 6, 2);
   for (int i = 0; i < ViewerWindowModel::kRaceOptions; ++i) {
     auto* option = new QRadioButton(fraRace_);
     option->setObjectName(QStringLiteral("optRace_%1").arg(i));
-    races->addWidget(option, i / 7, i % 7);
+    races->addWidget(option);
     connect(option, &QRadioButton::clicked, this, [this, i] { run([&] { model_.optRace_Click(i); }); });
     optRace_[static_cast<std::size_t>(i)] = option;
   }
-  layout->addWidget(fraRace_, 2, 0);
+  races->addStretch();
+  layout->addWidget(fraRace_, 2, 0, 1, 5);
 
   auto* label2 = label("Label2", QStringLiteral("グループ"));
   auto* label3 = label("Label3", QStringLiteral("名称"));
@@ -155,15 +160,19 @@ QWidget* ViewerWindow::buildFilters() {
   cboUser_ = comboBox("cboUser");
   layout->addWidget(label2, 0, 1);
   layout->addWidget(cboGroup_, 0, 2);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(cboName_);
+  nameRow->addSpacing(8);
+  nameRow->addWidget(label4);
+  nameRow->addWidget(cboUser_);
+  nameRow->addStretch();
   layout->addWidget(label3, 1, 1);
-  layout->addWidget(cboName_, 1, 2);
-  layout->addWidget(label4, 2, 1);
-  layout->addWidget(cboUser_, 2, 2);
-  layout->setColumnStretch(2, 1);
+  layout->addLayout(nameRow, 1, 2, 1, 3);
+  layout->setColumnStretch(3, 1);  // wider windows give the room to the grid, not the boxes
 
   auto* command1 = new QPushButton(QStringLiteral("閉じる"), panel);
   command1->setObjectName(QStringLiteral("Command1"));
-  layout->addWidget(command1, 0, 3);
+  layout->addWidget(command1, 0, 4);
 
   connect(command1, &QPushButton::clicked, this, &QWidget::close);
   connect(command2_, &QPushButton::clicked, this, [this] { run([&] { model_.Command2_Click(); }); });
