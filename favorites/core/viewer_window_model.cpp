@@ -181,30 +181,20 @@ void ViewerWindowModel::subHyouji() {
 
 // ---- Filter clicks -------------------------------------------------------------
 
-void ViewerWindowModel::cboYmd_Click(const std::string& chosen) {
+void ViewerWindowModel::boxClick(ComboBox& box, const std::string& chosen) {
   if (isBusy()) return;
-  cboYmd.text = chosen;
+  box.text = chosen;
+  if (&box == &cboGroup) fillNameBox();
   subHyouji();
 }
 
-void ViewerWindowModel::cboGroup_Click(const std::string& chosen) {
-  if (isBusy()) return;
-  cboGroup.text = chosen;
-  fillNameBox();
-  subHyouji();
-}
+void ViewerWindowModel::cboYmd_Click(const std::string& chosen) { boxClick(cboYmd, chosen); }
 
-void ViewerWindowModel::cboName_Click(const std::string& chosen) {
-  if (isBusy()) return;
-  cboName.text = chosen;
-  subHyouji();
-}
+void ViewerWindowModel::cboGroup_Click(const std::string& chosen) { boxClick(cboGroup, chosen); }
 
-void ViewerWindowModel::cboUser_Click(const std::string& chosen) {
-  if (isBusy()) return;
-  cboUser.text = chosen;
-  subHyouji();
-}
+void ViewerWindowModel::cboName_Click(const std::string& chosen) { boxClick(cboName, chosen); }
+
+void ViewerWindowModel::cboUser_Click(const std::string& chosen) { boxClick(cboUser, chosen); }
 
 void ViewerWindowModel::optBa_Click(int index) {
   if (isBusy() || !fraBaEnabled || index < 0 || index >= kCourseOptions) return;

@@ -115,6 +115,8 @@ class ViewerWindowModel {
   void vaSpread1_DblClick(long row);
 
  private:
+  // A choice in a box (the group box refills the name box first).
+  void boxClick(ComboBox& box, const std::string& chosen);
   // Runs the generator with the progress window shown and the busy flag set.
   bool generate(const std::string& status, const ViewerFilters& filters);
   void copyOutput(ViewerOutput output);

@@ -104,6 +104,25 @@ ClickableLabel* ViewerWindow::label(const char* name, const QString& caption) {
   return l;
 }
 
+template <std::size_t N>
+QGroupBox* ViewerWindow::optionFrame(const char* name, const QString& caption, const char* optionPrefix,
+                                     std::array<QRadioButton*, N>& options, void (ViewerWindowModel::*click)(int)) {
+  auto* frame = new QGroupBox(caption, this);
+  frame->setObjectName(QString::fromLatin1(name));
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(6, 2, 6, 2);
+  for (std::size_t i = 0; i < N; ++i) {
+    auto* option = new QRadioButton(frame);
+    option->setObjectName(QString::fromLatin1(optionPrefix) + QString::number(i));
+    row->addWidget(option);
+    const int index = static_cast<int>(i);
+    connect(option, &QRadioButton::clicked, this, [this, click, index] { run([&] { (model_.*click)(index); }); });
+    options[i] = option;
+  }
+  row->addStretch();
+  return frame;
+}
+
 QWidget* ViewerWindow::buildFilters() {
   // Three rows: the date with 過去分, the group and 閉じる; the courses with
   // the name and author boxes; the race numbers across the window.
@@ -124,32 +143,10 @@ QWidget* ViewerWindow::buildFilters() {
   dateRow->addStretch();
   layout->addLayout(dateRow, 0, 0);
 
-  fraBa_ = new QGroupBox(QStringLiteral("開催場所"), panel);
-  fraBa_->setObjectName(QStringLiteral("fraBa"));
-  auto* courses = new QHBoxLayout(fraBa_);
-  courses->setContentsMargins(6, 2, 6, 2);
-  for (int i = 0; i < ViewerWindowModel::kCourseOptions; ++i) {
-    auto* option = new QRadioButton(fraBa_);
-    option->setObjectName(QStringLiteral("optBa_%1").arg(i));
-    courses->addWidget(option);
-    connect(option, &QRadioButton::clicked, this, [this, i] { run([&] { model_.optBa_Click(i); }); });
-    optBa_[static_cast<std::size_t>(i)] = option;
-  }
-  courses->addStretch();
+  fraBa_ = optionFrame("fraBa", QStringLiteral("開催場所"), "optBa_", optBa_, &ViewerWindowModel::optBa_Click);
   layout->addWidget(fraBa_, 1, 0);
 
-  fraRace_ = new QGroupBox(QStringLiteral("レース番号"), panel);
-  fraRace_->setObjectName(QStringLiteral("fraRace"));
-  auto* races = new QHBoxLayout(fraRace_);
-  races->setContentsMargins(6, 2, 6, 2);
-  for (int i = 0; i < ViewerWindowModel::kRaceOptions; ++i) {
-    auto* option = new QRadioButton(fraRace_);
-    option->setObjectName(QStringLiteral("optRace_%1").arg(i));
-    races->addWidget(option);
-    connect(option, &QRadioButton::clicked, this, [this, i] { run([&] { model_.optRace_Click(i); }); });
-    optRace_[static_cast<std::size_t>(i)] = option;
-  }
-  races->addStretch();
+  fraRace_ = optionFrame("fraRace", QStringLiteral("レース番号"), "optRace_", optRace_, &ViewerWindowModel::optRace_Click);
   layout->addWidget(fraRace_, 2, 0, 1, 5);
 
   auto* label2 = label("Label2", QStringLiteral("グループ"));

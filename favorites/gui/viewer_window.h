@@ -54,6 +54,10 @@ class ViewerWindow : public QMainWindow {
 
  private:
   QWidget* buildFilters();
+  // A frame of option buttons named prefix + index, each click handed to the model.
+  template <std::size_t N>
+  QGroupBox* optionFrame(const char* name, const QString& caption, const char* optionPrefix,
+                         std::array<QRadioButton*, N>& options, void (ViewerWindowModel::*click)(int));
   void buildMenus();
   QComboBox* comboBox(const char* name);
   ClickableLabel* label(const char* name, const QString& caption);

@@ -6,20 +6,14 @@
 #include "common/db/sql_literal.h"
 #include "common/errors.h"
 #include "common/text/command_line.h"
-#include "common/ui/console_ui.h"
 #include "favorites/core/display_settings.h"
 #include "favorites/core/query_scope.h"
 #include "favorites/core/race_symbols.h"
 #include "favorites/core/viewer_startup.h"
-
-#ifndef KV_VERSION
-#define KV_VERSION "1.0.0"
-#endif
+#include "favorites/main/headless_viewer.h"
 
 namespace kv::favorites {
 namespace {
-
-constexpr const char* kProgram = "KVFavorites";
 
 const std::map<std::string, ViewerOutput> kTextKinds = {{"full", ViewerOutput::FullText},
                                                         {"mail", ViewerOutput::MailText},
@@ -155,28 +149,15 @@ const char* textHelp() {
 }
 
 int runTextCommand(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  const auto options = parseTextArguments(args, error);
-  if (!options) {
-    std::cerr << kProgram << ": " << error << "\n\n" << textHelp();
-    return kTextBadArguments;
-  }
-  return runText(*options);
+  return runCommandLine(argc, argv, parseTextArguments, textHelp(), kTextBadArguments, runText);
 }
 
 int runText(const TextOptions& options) {
-  ConsoleUi ui(kViewerTitle);
-  ViewerSession viewer;
-  ErrorEcho errors(kProgram);
-  const ViewerStartup started = openViewerStore(viewer, ui, KV_VERSION);
-  errors.flush();
-  if (!started.ok) {
-    std::cerr << kProgram << ": " << started.failure << '\n';
-    return kTextStartupFailed;
-  }
+  HeadlessViewer headless;
+  if (!headless.start()) return kTextStartupFailed;
+  ConsoleUi& ui = headless.ui;
   try {
-    db::Connection& store = *viewer.store;
+    db::Connection& store = *headless.session.store;
     DisplayFilters filters = options.filters;
     if (filters.date.empty()) filters.date = newestDate(store);
     if (filters.date.empty() || !hasDate(store, filters.date)) {
@@ -192,7 +173,7 @@ int runText(const TextOptions& options) {
     }
     writeViewerOutputFile(options.out, text.text);
   } catch (const std::exception& e) {
-    std::cerr << kProgram << ": " << e.what() << '\n';
+    std::cerr << kProgramName << ": " << e.what() << '\n';
     return kTextNotWritten;
   }
   return kTextOk;
