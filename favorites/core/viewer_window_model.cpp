@@ -9,7 +9,6 @@
 #include "common/process/race_viewer.h"
 #include "common/process/running_processes.h"
 #include "favorites/core/display_settings.h"
-#include "favorites/core/race_symbols.h"
 #include "favorites/core/viewer_generator.h"
 #include "favorites/core/viewer_startup.h"
 
@@ -282,10 +281,12 @@ std::optional<OutputText> ViewerWindowModel::outputOrMessage(ViewerOutput output
 }
 
 void ViewerWindowModel::copyOutput(ViewerOutput output) {
+  if (isBusy()) return;
   if (const auto text = outputOrMessage(output)) ui_.setClipboardText(text->text);
 }
 
 void ViewerWindowModel::saveTextFile(ViewerOutput output) {
+  if (isBusy()) return;  // no dialog in the middle of a run
   const auto text = outputOrMessage(output);
   if (!text) return;
   const std::optional<std::string> path = ui_.saveFileName({viewerOutputTitle(output), "テキストファイル (*.txt)|*.txt"});

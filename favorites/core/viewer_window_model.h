@@ -91,7 +91,8 @@ class ViewerWindowModel {
   void subHyouji();
 
   // ---- Events ---------------------------------------------------------------
-  // Clicks on the boxes and options change nothing while a run is under way.
+  // Clicks on the boxes and options, the regeneration commands and the text
+  // outputs do nothing while a run is under way.
   void cboYmd_Click(const std::string& chosen);
   void cboGroup_Click(const std::string& chosen);
   void cboName_Click(const std::string& chosen);

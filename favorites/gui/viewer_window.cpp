@@ -92,6 +92,7 @@ QComboBox* ViewerWindow::comboBox(const char* name) {
   // removed by an update); the user chooses from the list only.
   box->setEditable(true);
   box->lineEdit()->setReadOnly(true);
+  box->lineEdit()->installEventFilter(this);  // a click on the text opens the list
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setMinimumContentsLength(14);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -284,6 +285,18 @@ void ViewerWindow::showDisplaySettings() {
   }
   model_.subHyouji();
   showGrid();
+}
+
+bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    for (QComboBox* box : {cboYmd_, cboGroup_, cboName_, cboUser_}) {
+      if (box && watched == box->lineEdit()) {
+        box->showPopup();
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {
