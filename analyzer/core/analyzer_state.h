@@ -3,6 +3,7 @@
 // command for the life of the program.
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "common/catalog/catalog.h"
@@ -33,6 +34,9 @@ struct AnalyzerState {
   ColorSettings colors;
   int intBunsekiMode = 0;       // analysis kind of the active window: 0 単複, 1 BOX, 2 流し相手, 3 流し軸馬
   int keyColumnCount = 0;       // key columns of the active pair-bet result (also kept in vaSpread2.Tag)
+  // List-layout items the catalog does not know that the user has been told
+  // about ("layout\titem"): each is shown once per run of the program.
+  std::set<std::string> reportedLayoutItems;
 };
 
 }  // namespace kv::analyzer

@@ -62,7 +62,7 @@ std::vector<std::string> splitNames(const std::string& list) {
   return names;
 }
 
-int runAdd(AnalyzerState& state, const BatchFavoritesOptions& options, Ui& ui, ErrorEcho& log) {
+int runAdd(AnalyzerState& state, const BatchFavoritesOptions& options, Ui& ui) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(options.file, ec)) {
     std::cerr << kProgram << ": 条件ファイルがありません: " << options.file << '\n';
@@ -73,7 +73,6 @@ int runAdd(AnalyzerState& state, const BatchFavoritesOptions& options, Ui& ui, E
   if (subJoukenLoad(state, window, options.file, JoukenLoadMode::File) != 0)
     std::cerr << kProgram << ": 読み込めなかった条件があります: " << options.file << '\n';
   if (!subBunseki(state, window, ui, false)) {
-    log.flush();
     std::cerr << kProgram << ": 分析できませんでした。お気に入りに追加しませんでした: " << options.file << '\n';
     return kBatchFavoritesFailed;
   }
@@ -90,7 +89,6 @@ int runAdd(AnalyzerState& state, const BatchFavoritesOptions& options, Ui& ui, E
     v.lngFavoColor = options.color.value_or(tree.nameBackColor);
   };
   const FavoAddOutcome outcome = mnuFavoAdd(state, window, values, dialog, ui);
-  log.flush();
   switch (outcome) {
     case FavoAddOutcome::Stored:
       std::cout << "お気に入りに追加しました: " << values.strFavoName << "（グループ: " << values.strFavoGroup << "）\n";
@@ -301,7 +299,7 @@ int runBatchFavorites(const BatchFavoritesOptions& options) {
   try {
     switch (options.command) {
       case FavoritesCommand::Add:
-        status = runAdd(state, options, ui, log);
+        status = runAdd(state, options, ui);
         break;
       case FavoritesCommand::Export:
         status = runExport(state, options, ui);
@@ -320,7 +318,6 @@ int runBatchFavorites(const BatchFavoritesOptions& options) {
     errorLogger().error(e, "KVAnalyze");
     status = kBatchFavoritesFailed;
   }
-  log.flush();
   return status;
 }
 

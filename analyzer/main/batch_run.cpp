@@ -148,7 +148,6 @@ int runBatchRun(const BatchRunOptions& options) {
 
   ErrorEcho log(kProgram);
   if (options.layout && *options.layout != kDefaultLayout && !layoutExists(state, *options.layout)) {
-    log.flush();
     std::cerr << kProgram << ": 一覧表示設定がありません: " << *options.layout << '\n';
     return kBatchRunBadArguments;
   }
@@ -164,13 +163,11 @@ int runBatchRun(const BatchRunOptions& options) {
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   prepareNewAnalysisWindow(window, captionFromPath(ec ? path : absolute.string()));
   const int dropped = subJoukenLoad(state, window, path, JoukenLoadMode::File);
-  log.flush();
   if (dropped != 0) std::cerr << kProgram << ": 読み込めなかった条件があります: " << path << '\n';
 
   // Before the statement is printed: without its WHERE text it would read
   // every run.
   if (conditionSetRefused(state, window, ui)) {
-    log.flush();
     std::cerr << kProgram << ": 分析できませんでした: " << path << '\n';
     return kBatchRunNothingAnalysed;
   }
@@ -182,7 +179,6 @@ int runBatchRun(const BatchRunOptions& options) {
   }
 
   const bool analysed = subBunseki(state, window, ui, false);
-  log.flush();
   if (!analysed) {
     std::cerr << kProgram << ": 分析結果がありません: " << path << '\n';
     return kBatchRunNothingAnalysed;
@@ -200,7 +196,6 @@ int runBatchRun(const BatchRunOptions& options) {
   if (options.layout) showListLayout(state, window, ui, *options.layout);
   if (options.listCsvOut && !writeCsv(*options.listCsvOut, shownListGrid(window), ui, "一覧の CSV ファイル"))
     status = kBatchRunOutputFailed;
-  log.flush();
   return status;
 }
 

@@ -7,6 +7,7 @@
 
 #include "analyzer/core/analyzer_state.h"
 #include "common/ui/console_ui.h"
+#include "common/ui/error_echo.h"
 
 namespace kv::analyzer {
 

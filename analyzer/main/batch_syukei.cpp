@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kProgram = kBatchProgram;
 
-int runAdd(AnalyzerState& state, ConsoleUi& ui, const BatchSyukeiOptions& options, ErrorEcho& echo) {
+int runAdd(AnalyzerState& state, ConsoleUi& ui, const BatchSyukeiOptions& options) {
   const std::string& path = options.conditionFile;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -27,16 +27,13 @@ int runAdd(AnalyzerState& state, ConsoleUi& ui, const BatchSyukeiOptions& option
   AnalysisWindowModel window;
   prepareNewAnalysisWindow(window, captionFromPath(path));
   const int dropped = subJoukenLoad(state, window, path, JoukenLoadMode::File);
-  echo.flush();
   if (dropped != 0) std::cerr << kProgram << ": 読み込めなかった条件があります: " << path << '\n';
   if (!subBunseki(state, window, ui, false)) {
-    echo.flush();
     std::cerr << kProgram << ": 分析結果がありません: " << path << '\n';
     return kBatchSyukeiFailed;
   }
   ui.inputAnswers = {options.name};
   const syukei::SyukeiAddResult added = syukei::mnuSyukeiFavoAdd(state, window, ui);
-  echo.flush();
   if (added.outcome != syukei::SyukeiAddOutcome::Created) {
     std::cerr << kProgram << ": 集計お気に入りを作成できませんでした: " << options.name << '\n';
     return kBatchSyukeiFailed;
@@ -45,14 +42,13 @@ int runAdd(AnalyzerState& state, ConsoleUi& ui, const BatchSyukeiOptions& option
   return kBatchSyukeiOk;
 }
 
-int runToday(AnalyzerState& state, ConsoleUi& ui, ErrorEcho& echo) {
+int runToday(AnalyzerState& state, ConsoleUi& ui) {
   // The same walk as subSyukeiFavorite, with a line per favorite.
   syukei::SyukeiOpenModel list;
   list.Form_Load(state);
   int status = kBatchSyukeiOk;
   for (const std::string& name : list.List1) {
     const syukei::SyukeiTodayResult r = syukei::subSyukeiFavorite2(state, name, ui);
-    echo.flush();
     if (!r.built || r.failed > 0) status = kBatchSyukeiFailed;
     std::cout << "本日の" << name << ": 出走馬 " << r.runners << "、該当 " << r.matched << "、該当なし " << r.unmatched
               << "、失敗 " << r.failed << (r.built ? "" : "（作成できませんでした）") << '\n';
@@ -61,9 +57,8 @@ int runToday(AnalyzerState& state, ConsoleUi& ui, ErrorEcho& echo) {
   return status;
 }
 
-int runMarkStats(AnalyzerState& state, ConsoleUi& ui, const BatchSyukeiOptions& options, ErrorEcho& echo) {
+int runMarkStats(AnalyzerState& state, ConsoleUi& ui, const BatchSyukeiOptions& options) {
   const marks::MarkRunResult r = marks::subMarkBunseki(state, ui, options.today);
-  echo.flush();
   if (!r.ok) {
     std::cerr << kProgram << ": " << r.table << "を作成できませんでした\n";
     return kBatchSyukeiFailed;
@@ -163,11 +158,11 @@ int runBatchSyukei(const BatchSyukeiOptions& options) {
   ErrorEcho echo(kProgram);
   switch (options.command) {
     case SyukeiCommand::Add:
-      return runAdd(state, ui, options, echo);
+      return runAdd(state, ui, options);
     case SyukeiCommand::Today:
-      return runToday(state, ui, echo);
+      return runToday(state, ui);
     case SyukeiCommand::MarkStats:
-      return runMarkStats(state, ui, options, echo);
+      return runMarkStats(state, ui, options);
   }
   return kBatchSyukeiBadArguments;
 }

@@ -108,14 +108,12 @@ int runBatchUmaren(const BatchUmarenOptions& options) {
   window.chkFavoGroup[1] = options.groupPartner;
 
   const bool analysed = subBunsekiUmaren(state, window, ui);
-  errors.flush();
   if (!analysed) {
     std::cerr << kBatchProgram << ": 分析結果がありません: " << options.axis << '\n';
     return kBatchRunNothingAnalysed;
   }
   std::cout << pairBetTable(window.vaSpread2) << std::flush;
   if (options.csvOut && subExport(*options.csvOut, window.vaSpread2, ui) != ExportOutcome::Written) {
-    errors.flush();
     std::cerr << kBatchProgram << ": 分析結果の CSV ファイルを書き込めませんでした: " << *options.csvOut << '\n';
     return kBatchRunOutputFailed;
   }

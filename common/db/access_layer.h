@@ -38,6 +38,9 @@ RecordsetPtr TBOpn(Connection& db, const std::string& sqlOrTable);
 // Makes the store's table `table` a link to the same-named table of the
 // source database. Every failure is ignored (the link is then absent).
 void TBLink(const std::string& storePath, const std::string& sourcePath, const std::string& table);
+// The same on a connection to the store that the caller holds open, for
+// example inside a transaction that makes a whole set of links or none.
+void TBLink(Connection& store, const std::string& sourcePath, const std::string& table);
 
 // Appends a column of one of the engine's Japanese type names
 // ("ﾃｷｽﾄ型", "数値型 (長整数)", … "日付型") to a table; sizeText is "-" for none.

@@ -18,9 +18,14 @@ namespace {
 // Opening looks at the file once with this short wait: a commit of another
 // program is over by then, a program holding the file for longer is
 // reported as such (the caller decides whether to try again).
-constexpr int kOpenWaitMs = 100;
-// Statements wait this long for another program's write to finish.
-constexpr int kStatementWaitMs = 5000;
+constexpr std::chrono::milliseconds kOpenWait{100};
+// Statements wait this long for another program's write to finish (longer
+// inside a LockWaitScope).
+constexpr std::chrono::milliseconds kStatementWait{5000};
+// A database in write-ahead-log mode copies each commit into its file at
+// once (when no reader still needs the old pages), so that a copy of the
+// file taken while programs have it open holds what they committed.
+constexpr const char* kCheckpointEveryCommit = "PRAGMA wal_autocheckpoint = 1";
 // Page cache per connection (KiB, as SQLite counts it with a minus sign).
 // A large cache lets a long write transaction keep its changes in memory
 // instead of locking readers out early.
@@ -37,7 +42,10 @@ void checkOpened(sqlite3* raw, int rc, const std::string& path) {
 
 }  // namespace
 
-Connection::Connection(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+Connection::Connection(sqlite3* db, std::string path)
+    : db_(db), path_(std::move(path)), lockWait_(path_, kOpenWait, false) {
+  if (db_) sqlite3_busy_handler(db_, &LockWait::onBusy, &lockWait_);
+}
 
 Connection::~Connection() { Close(); }
 
@@ -54,7 +62,6 @@ std::shared_ptr<Connection> Connection::open(const std::string& path) {
 
   // SQLite reads the file only now; a file that is not a database is
   // reported here, before anything could be written to it.
-  sqlite3_busy_timeout(raw, kOpenWaitMs);
   try {
     executeRaw(raw, "SELECT count(*) FROM sqlite_master");
   } catch (const SqlError& e) {
@@ -65,8 +72,9 @@ std::shared_ptr<Connection> Connection::open(const std::string& path) {
       throw SqlError(err::kDbInUse, "データベース '" + path + "' は他のユーザーが使用中です。", "", e.sqliteCode());
     throw;
   }
-  sqlite3_busy_timeout(raw, kStatementWaitMs);
+  connection->lockWait_.setLimit(kStatementWait, true);
   executeRaw(raw, kCacheSize);
+  executeRaw(raw, kCheckpointEveryCommit);
   if (int fn = registerSqlFunctions(raw); fn != SQLITE_OK) throwSqlError(raw, fn, "");
   connection->attachLinkedTables();
   return connection;
@@ -84,7 +92,7 @@ std::shared_ptr<Connection> Connection::create(const std::string& path) {
     throw SqlError(err::kInvalidPath, "パス '" + path + "' にデータベースを作成できません。", "", rc);
   checkOpened(raw, rc, path);
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kStatementWaitMs);
+  connection->lockWait_.setLimit(kStatementWait, true);
   // Writing the header makes the new file a database at once (a copy of it
   // is then a database too), in the rollback-journal mode that keeps the
   // store a single file.
@@ -196,7 +204,9 @@ std::vector<std::string> Connection::columnNames(const std::string& table) {
 void Connection::Close() {
   if (!db_) return;
   // Record sets still open keep their statements; SQLite frees the
-  // connection when the last of them is finalised.
+  // connection when the last of them is finalised. Those may outlive this
+  // object, so they wait with SQLite's own handler, not with lockWait_.
+  sqlite3_busy_timeout(db_, static_cast<int>(kStatementWait.count()));
   sqlite3_close_v2(db_);
   db_ = nullptr;
   transactionDepth_ = 0;

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/db/lock_wait.h"
 #include "common/db/recordset.h"
 #include "common/db/statement.h"
 
@@ -25,6 +26,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Opens an existing database file shared and writable. Throws SqlError:
   // 3024 when the file does not exist, 3343 when it is not a database,
   // 3045 when another connection holds it locked (after a short wait).
+  // Statements then wait for another program's lock as LockWait says.
   // A file without write permission opens read-only: reading works, every
   // write fails with 3027 naming the file. The file is never changed by
   // opening it.
@@ -82,6 +84,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   sqlite3* db_ = nullptr;
   std::string path_;
+  LockWait lockWait_;  // the busy handler's state; SQLite holds its address
   long recordsAffected_ = 0;
   int transactionDepth_ = 0;  // BeginTrans calls not yet committed or rolled back
   std::unordered_map<std::string, std::string> translations_;

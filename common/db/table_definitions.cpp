@@ -54,19 +54,29 @@ std::string columnType(const std::string& typeName, long size) {
 }  // namespace
 
 void TBLink(const std::string& storePath, const std::string& sourcePath, const std::string& table) {
-  // Every step is tried whatever happened before; a link that cannot be made
-  // is simply absent.
   ConnectionPtr store = DBOpn(storePath);
   if (!store) return;
   try {
-    removeTableDefinition(store->handle(), table);
-  } catch (const std::exception&) {
-  }
-  try {
-    createLink(store->handle(), table, sourcePath, table);
+    TBLink(*store, sourcePath, table);
   } catch (const std::exception&) {
   }
   store->Close();
+}
+
+void TBLink(Connection& store, const std::string& sourcePath, const std::string& table) {
+  // Every step is tried whatever happened before; a link that cannot be made
+  // is simply absent. Only a lock another program holds goes to the caller,
+  // whose transaction must then be undone rather than committed half-made.
+  auto attempt = [](const auto& step) {
+    try {
+      step();
+    } catch (const KvError& e) {
+      if (isLockError(e.number())) throw;
+    } catch (const std::exception&) {
+    }
+  };
+  attempt([&] { removeTableDefinition(store.handle(), table); });
+  attempt([&] { createLink(store.handle(), table, sourcePath, table); });
 }
 
 void TBAddFld(Connection& db, const std::string& table, const std::string& field, const std::string& typeName,

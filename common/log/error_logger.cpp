@@ -1,10 +1,8 @@
 #include "common/log/error_logger.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <deque>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "common/settings/app_paths.h"
@@ -43,42 +41,46 @@ std::string ErrorLogger::logPath() const {
 void ErrorLogger::WriteLog(const ErrorInfo& error, std::string_view procedure, bool /*reserved*/,
                            bool notice) {
   entries_.push_back({error, std::string(procedure), notice});
+  if (entries_.size() > kRememberedEntries) entries_.pop_front();
   if (!notice) lastError_ = error;
 
-  const std::string line = timestamp() + "\t" + (notice ? "INFO" : "ERROR") + "\t" + oneLine(LogAppName) +
-                           "\t" + oneLine(LogFormName) + "\t" + oneLine(procedure) + "\t" +
-                           std::to_string(error.number) + "\t" + oneLine(error.description);
-  if (LogMax <= 0) return;
-
-  // The log is small (LogMax entries), so it is rewritten whole to stay
-  // bounded; the logger must never fail the procedure that reports.
-  const std::string path = logPath();
-  try {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::deque<std::string> kept;
-    bool readable = true;
-    if (fileExists(path)) {
-      try {
-        for (auto& l : readCp932Lines(path)) kept.push_back(std::move(l));
-      } catch (const KvError&) {
-        readable = false;  // someone else's bytes: append rather than lose them
-      }
+  if (LogMax > 0) {
+    const std::string line = timestamp() + "\t" + (notice ? "INFO" : "ERROR") + "\t" + oneLine(LogAppName) + "\t" +
+                             oneLine(LogFormName) + "\t" + oneLine(procedure) + "\t" + std::to_string(error.number) +
+                             "\t" + oneLine(error.description);
+    // The logger must never fail the procedure that reports.
+    try {
+      file_.append(logPath(), utf8ToCp932(line), LogMax);
+    } catch (const std::exception& e) {
+      std::cerr << line << '\n' << "(" << e.what() << ")\n";
     }
-    if (!readable) {
-      std::ofstream out(path, std::ios::binary | std::ios::app);
-      out << utf8ToCp932(line) << "\r\n";
-      return;
-    }
-    kept.push_back(line);
-    while (kept.size() > static_cast<size_t>(LogMax)) kept.pop_front();
-    writeCp932Lines(path, {kept.begin(), kept.end()});
-  } catch (const std::exception&) {
-    std::cerr << line << '\n';
   }
+
+  if (sinks_.empty()) return;
+  // A sink may end its own subscription while it is called.
+  const auto sinks = sinks_;
+  const Entry entry = entries_.back();
+  for (const auto& [id, sink] : sinks) sink(entry);
+}
+
+LogSubscription ErrorLogger::subscribe(Sink sink) {
+  const std::uint64_t id = nextSinkId_++;
+  sinks_.emplace_back(id, std::move(sink));
+  return LogSubscription(*this, id);
+}
+
+void ErrorLogger::unsubscribe(std::uint64_t id) {
+  std::erase_if(sinks_, [id](const auto& s) { return s.first == id; });
 }
 
 void ErrorLogger::reset() {
-  *this = ErrorLogger();
+  LogFileName = "KV.log";
+  LogMax = 1000;
+  LogAppName.clear();
+  LogFormName.clear();
+  lastError_.reset();
+  entries_.clear();
+  file_.reset();
 }
 
 ErrorLogger& errorLogger() {

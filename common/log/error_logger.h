@@ -3,16 +3,26 @@
 // procedure hands its failures to WriteLog under its own name; the two notices
 // "起動しました" and "終了しました" go through it with the notice flag.
 //
-// The log is a CP932 text file with CR LF, one entry per line:
+// The log is a CP932 text file with CR LF, one entry per line, shared by the
+// programs of the suite (see LogFile for how they write it at once):
 //   yyyy/mm/dd hh:nn:ss<TAB>ERROR|INFO<TAB>program<TAB>window<TAB>procedure<TAB>number<TAB>description
-// It keeps at most LogMax entries: the oldest are dropped when it grows past.
+// It keeps the newest LogMax entries, dropping the oldest once it has grown
+// past them by a tenth.
+//
+// Used on the user interface thread only.
 
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/log/log_file.h"
+#include "common/log/log_subscription.h"
 
 namespace kv {
 
@@ -41,20 +51,35 @@ class ErrorLogger {
   // wants to say why).
   const std::optional<ErrorInfo>& lastError() const { return lastError_; }
 
-  // Entries written during this run, oldest first (for tests and batch modes).
   struct Entry {
     ErrorInfo error;
     std::string procedure;
     bool notice;
   };
-  const std::vector<Entry>& entries() const { return entries_; }
 
-  // Back to the settings of a fresh program (tests).
+  // The newest entries written during this run, oldest first; at most
+  // kRememberedEntries (a long run that logs per row does not grow).
+  static constexpr std::size_t kRememberedEntries = 1000;
+  const std::deque<Entry>& entries() const { return entries_; }
+
+  // Calls `sink` with every entry written from now on (after it is in the
+  // file), until the subscription ends. A sink must not write to the log.
+  using Sink = std::function<void(const Entry&)>;
+  [[nodiscard]] LogSubscription subscribe(Sink sink);
+
+  // Back to the settings of a fresh program (tests). Subscriptions stay:
+  // their owners end them.
   void reset();
 
  private:
+  friend class LogSubscription;
+  void unsubscribe(std::uint64_t id);
+
   std::optional<ErrorInfo> lastError_;
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;
+  std::vector<std::pair<std::uint64_t, Sink>> sinks_;
+  std::uint64_t nextSinkId_ = 1;
+  LogFile file_;
 };
 
 // The program's one logger.

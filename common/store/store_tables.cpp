@@ -101,4 +101,10 @@ std::vector<std::string> initialStoreStatements() {
   };
 }
 
+const std::vector<std::string>& initialStoreTableNames() {
+  static const std::vector<std::string> names = {"お気に入り",       "お気に入り直前なし", "T本日のお気に入り",
+                                                 "Tお気に入り該当馬", "Sアドイン管理",     "Sアドイン項目管理"};
+  return names;
+}
+
 }  // namespace kv::store

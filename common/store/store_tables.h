@@ -35,4 +35,8 @@ const std::vector<AddedColumn>& favoriteResultColumns();
 // favorites without the columns start-up adds, the matches table with 名称.
 std::vector<std::string> initialStoreStatements();
 
+// The names of the tables initialStoreStatements creates. A database holding
+// none of them is no store (start-up itself adds only the settings tables).
+const std::vector<std::string>& initialStoreTableNames();
+
 }  // namespace kv::store

@@ -1,7 +1,5 @@
 #include "common/ui/console_ui.h"
 
-#include "common/log/error_logger.h"
-
 namespace kv {
 
 ConsoleUi::ConsoleUi(std::string program, std::ostream& labels) : program_(std::move(program)), labels_(labels) {}
@@ -23,19 +21,6 @@ void ConsoleUi::progressLabel(const std::string& label2) {
     if (ch == '\n' || ch == '\r') ch = ' ';
   labels_ << oneLine << '\n';
   ScriptedUi::progressLabel(label2);
-}
-
-ErrorEcho::ErrorEcho(std::string program)
-    : program_(std::move(program)), seen_(errorLogger().entries().size()) {}
-
-void ErrorEcho::flush() {
-  const auto& entries = errorLogger().entries();
-  for (; seen_ < entries.size(); ++seen_) {
-    const auto& entry = entries[seen_];
-    if (entry.notice) continue;
-    std::cerr << program_ << ": エラー " << entry.error.number << " [" << entry.procedure << "] "
-              << entry.error.description << '\n';
-  }
 }
 
 }  // namespace kv

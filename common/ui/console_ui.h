@@ -28,16 +28,4 @@ class ConsoleUi : public ScriptedUi {
   std::ostream& labels_;
 };
 
-// Prints the error entries (not the notices) written to the error logger
-// since it was made or last flushed, as "program: エラー n [procedure] text".
-class ErrorEcho {
- public:
-  explicit ErrorEcho(std::string program);
-  void flush();
-
- private:
-  std::string program_;
-  std::size_t seen_;
-};
-
 }  // namespace kv

@@ -74,7 +74,6 @@ int runGenerate(const GenerateOptions& options) {
   if (!headless.start()) return kGenerateStartupFailed;
   ConsoleUi& ui = headless.ui;
   ViewerSession& viewer = headless.session;
-  ErrorEcho& errors = headless.errors;
   ViewerCommandLine commandLine;
   commandLine.raceKey = options.raceKey;
   commandLine.noLateInfo = options.noLateInfo;
@@ -84,11 +83,9 @@ int runGenerate(const GenerateOptions& options) {
     viewer.settings.cboYmd = *options.date;
   }
 
-  errors.flush();
   viewer.settings.busy = true;
   const GenerationProgress progress = generateForViewer(viewer, ui);
   viewer.settings.busy = false;
-  errors.flush();
 
   long total = 0;
   for (const FavoriteCount& favorite : progress.favorites) {

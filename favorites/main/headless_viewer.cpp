@@ -8,7 +8,6 @@ namespace kv::favorites {
 
 bool HeadlessViewer::start() {
   const ViewerStartup started = openViewerStore(session, ui, KV_VERSION);
-  errors.flush();
   if (!started.ok) std::cerr << kProgramName << ": " << started.failure << '\n';
   return started.ok;
 }

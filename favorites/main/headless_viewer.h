@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/ui/console_ui.h"
+#include "common/ui/error_echo.h"
 #include "favorites/core/viewer_session.h"
 #include "favorites/core/viewer_startup.h"
 
@@ -18,7 +19,7 @@ inline constexpr const char* kProgramName = "KVFavorites";
 struct HeadlessViewer {
   ConsoleUi ui{kViewerTitle};
   ViewerSession session;
-  ErrorEcho errors{kProgramName};
+  ErrorEcho errors{kProgramName};  // prints the log's errors while it lives
 
   // Reads the settings and the catalog and opens the store; false, after
   // saying why on standard error, when the command cannot go on.

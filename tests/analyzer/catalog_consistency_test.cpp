@@ -111,14 +111,15 @@ struct Workbench : test::StartedAnalyzer {
   Outcome analyse(const std::vector<ConditionRow>& rows, const std::string& key = "") {
     AnalysisWindowModel window;
     fillWindow(window, rows, key);
-    const std::size_t before = errorLogger().entries().size();
     Outcome outcome;
-    outcome.analysed = subBunseki(state, window, ui, true);
-    const auto& entries = errorLogger().entries();
-    for (std::size_t i = before; i < entries.size(); ++i)
-      if (!entries[i].notice)
-        outcome.errors.push_back(entries[i].procedure + " " + std::to_string(entries[i].error.number) + ": " +
-                                 entries[i].error.description);
+    {
+      LogSubscription errors = errorLogger().subscribe([&](const ErrorLogger::Entry& entry) {
+        if (!entry.notice)
+          outcome.errors.push_back(entry.procedure + " " + std::to_string(entry.error.number) + ": " +
+                                   entry.error.description);
+      });
+      outcome.analysed = subBunseki(state, window, ui, true);
+    }
     if (!outcome.errors.empty()) outcome.statement = funSqlCreate2(state, window);
     return outcome;
   }

@@ -130,8 +130,10 @@ TEST_F(ListViewTest, UnknownLayoutItemIsReportedAndLeftOut) {
   EXPECT_EQ(q.sql.substr(0, q.sql.find(" FROM ")),
             "SELECT D競走馬データ.馬名 AS 馬名,D番組データ.レースキー AS レースキー ");
   EXPECT_EQ(q.widths, (std::vector<double>{0, 9}));
+  EXPECT_EQ(q.unknownItems, std::vector<std::string>{"謎の項目"});
   ASSERT_EQ(errorLogger().entries().size(), 1u);
   EXPECT_EQ(errorLogger().entries()[0].procedure, "funIchiranSql");
+  EXPECT_EQ(errorLogger().entries()[0].error.description, "一覧表示設定「基本」の項目「謎の項目」は項目ファイルにありません。");
 }
 
 TEST_F(ListViewTest, RowCompletionNarrowsToOneRunAndFillsJoinKeys) {
@@ -232,6 +234,24 @@ TEST_F(LayoutListTest, TheSameLayoutAgainIsNotRebuiltUntilTheNextAnalysis) {
   EXPECT_EQ(list().rowCount(), 0);
   showListLayout(f.state, f.window, f.ui, "基本");
   EXPECT_EQ(list().text(1, 1), "東京");
+}
+
+TEST_F(LayoutListTest, UnknownItemsAreShownToTheUserOnceAndTheRestOfTheListStays) {
+  addLayoutRow("基本", "謎の項目", 5, "5");
+  addLayoutRow("基本", "幻の項目", 6, "5");
+  showListLayout(f.state, f.window, f.ui, "基本");
+  EXPECT_EQ(list().columnCount(), 6);
+  EXPECT_EQ(list().text(1, 3), "東京");
+  EXPECT_EQ(f.ui.messageTexts(),
+            std::vector<std::string>{"一覧表示設定「基本」の次の項目は項目ファイルにないため、表示しません。\n謎の項目、幻の項目"});
+
+  // Built again after another analysis: the list is the same, the box is not shown again.
+  f.window.txtKomoku[0] = "開催場所";
+  ASSERT_TRUE(subBunseki(f.state, f.window, f.ui));
+  showListLayout(f.state, f.window, f.ui, "基本");
+  EXPECT_EQ(list().text(1, 3), "東京");
+  EXPECT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_EQ(errorLogger().entries().back().procedure, "funIchiranSql");  // still logged each time
 }
 
 TEST_F(LayoutListTest, AnotherLayoutRebuildsTheList) {

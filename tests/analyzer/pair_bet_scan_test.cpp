@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analyzer/core/engine/analysis.h"
+#include "analyzer/core/export/csv_export.h"
 #include "analyzer/core/pairbet/pair_bet_analysis.h"
 #include "analyzer/core/pairbet/partner_statement.h"
 #include "analyzer/core/query/query_builder.h"
@@ -182,6 +183,22 @@ TEST_F(PairBetScanTest, BoxWithTwoKeysCountsEachPairInBothGroups) {
   EXPECT_EQ(counts(9), "1/0/2/0/0");
   // The triple 01-02-03 once in each group among its runners'.
   EXPECT_EQ(counts(10), "1/1/1/1/5000");
+}
+
+TEST_F(PairBetScanTest, HiddenKeyValuesAreNumericCellsTheCsvWritesUnquoted) {
+  f.addRace("05240101", {{"01", 1, 57}, {"02", 2, 55.5}, {"03", 3, 55.5}}, pairtest::standardPayouts());
+  f.setCondition("D番組データ.レースキー <> ''");
+  f.window.txtKomoku[0] = "斤量";
+  f.window.txtRange[0] = "0";
+  ASSERT_TRUE(analyse(1));
+  ASSERT_EQ(grid().text(1, 1), "55.5");
+  EXPECT_EQ(grid().cellKind(2, 1), CellKind::Decimal);
+  EXPECT_EQ(grid().text(2, 1), "55.5");
+  EXPECT_EQ(grid().cellKind(2, 6), CellKind::Integer);
+  EXPECT_EQ(grid().text(2, 6), "57");
+  // The label is text, the raw value beside it a number, as in single-horse results.
+  EXPECT_EQ(csvLine(grid(), 1).rfind("\"55.5\",55.5,\"馬連\",0,", 0), 0u) << csvLine(grid(), 1);
+  EXPECT_EQ(csvLine(grid(), 6).rfind("\"57\",57,\"馬連\",0,", 0), 0u) << csvLine(grid(), 6);
 }
 
 TEST_F(PairBetScanTest, AxisFlowWithOnePartnerHasNoSanrenpuku) {

@@ -6,109 +6,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "analyzer/core/startup/startup.h"
-#include "common/db/access_layer.h"
-#include "common/log/error_logger.h"
-#include "common/store/store_tables.h"
-#include "common/text/cp932.h"
-#include "common/ui/scripted_ui.h"
-#include "tests/support/temp_dir.h"
+#include "common/settings/app_paths.h"
+#include "tests/analyzer/files_test_support.h"
+#include "tests/analyzer/startup_fixture.h"
 
 namespace kv::analyzer {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ScopedEnv;
-using test::TempDir;
-
-// Every table of a store with its columns and rows, as one comparable text.
-std::string dumpStore(const std::string& path) {
-  auto db = db::Connection::open(path);
-  std::string out;
-  auto tables = db->openSnapshot(
-      "SELECT name, sql FROM sqlite_master WHERE type IN ('table','index') ORDER BY name");
-  std::vector<std::string> names;
-  for (; !tables->eof(); tables->MoveNext()) {
-    out += tables->text("sql") + "\n";
-    if (tables->text("sql").rfind("CREATE TABLE", 0) == 0) names.push_back(tables->text("name"));
-  }
-  tables.reset();
-  for (const auto& name : names) {
-    auto rows = db->openSnapshot("SELECT * FROM [" + name + "] ORDER BY 1, 2");
-    std::vector<std::string> lines;
-    for (; !rows->eof(); rows->MoveNext()) {
-      std::string line = name + ":";
-      for (int i = 0; i < rows->fieldCount(); ++i) line += db::toText(rows->field(i)) + "|";
-      lines.push_back(line);
-    }
-    std::sort(lines.begin(), lines.end());
-    for (auto& l : lines) out += l + "\n";
-  }
-  return out;
-}
-
-std::vector<std::string> columnsOf(db::Connection& db, const std::string& table) { return db.columnNames(table); }
-
-bool contains(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-
-class StartupTest : public ::testing::Test {
- protected:
-  TempDir dir;
-  std::string app = dir.folder("app");
-  std::string windir = dir.folder("win");
-  std::string races = dir.folder("races");
-  ScopedEnv appEnv{"KV_APPDIR", app};
-  ScopedEnv winEnv{"KV_WINDIR", windir};
-  ScriptedUi ui;
-  std::string store = app + "/KVAnalyze.mdb";
-
-  void SetUp() override {
-    errorLogger().reset();
-    errorLogger().LogFileName = dir.file("KV.log");
-    writeCatalog("");
-    writeVelkIni(races);
-    writeRaceDatabase(races);
-    writeInitialStore(app + "/KVAnalyze_init.mdb");
-  }
-
-  void writeCatalog(const std::string& dbExtra) {
-    writeCp932Lines(app + "/KVAnalyze.ini",
-                    {"[DB]", "DbName=KVAnalyze.mdb", dbExtra, "[DataMDB]", "Count=2", "Link01=D番組データ",
-                     "Link02=D成績データ", "[HensaMDB]", "Count=1", "Link01=偏差値データ"});
-    // After the catalog the logger's settings come from VELK.INI again.
-  }
-  void writeVelkIni(const std::string& dbDir) {
-    writeCp932Lines(windir + "/VELK.INI", {"[main]", "DBDir=" + dbDir, "[FILENAME]", "LOGDAT=" + dir.file("KV.log")});
-  }
-  static void writeRaceDatabase(const std::string& folder, int races = 3) {
-    auto db = db::Connection::create(folder + "/velk_data.mdb");
-    db->Execute("CREATE TABLE D番組データ (レースキー CHAR(8), 年月日 CHAR(8))");
-    db->Execute("CREATE TABLE D成績データ (競走成績キー CHAR(16), 着順 LONG)");
-    for (int i = 0; i < races; ++i)
-      db->Execute("INSERT INTO D番組データ VALUES ('0524110" + std::to_string(i) + "', '20241110')");
-  }
-  static void writeInitialStore(const std::string& path) {
-    auto db = db::Connection::create(path);
-    for (const auto& sql : store::initialStoreStatements()) db->Execute(sql);
-  }
-
-  StartupResult runStartup(AnalyzerState& state, bool* mainShown = nullptr) {
-    Startup startup(state, ui);
-    return startup.Main([&] {
-      if (mainShown) *mainShown = true;
-    });
-  }
-  StartupResult runStartup() {
-    AnalyzerState state;
-    return runStartup(state);
-  }
-
-  bool sawLabel(const std::string& label) const {
-    return contains(ui.progressLabels, label);
-  }
-};
+using test::columnsOf;
+using test::contains;
+using test::dumpStore;
+using test::StartupTest;
 
 TEST_F(StartupTest, FreshAppFolderIsUpgradedOnceAndThenLeftAsItIs) {
   ui.baseSettingsAnswers = {std::string("山田")};
@@ -243,6 +152,105 @@ TEST_F(StartupTest, StoreThatIsNotADatabaseIsNamedAndLeftUntouched) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find(store), std::string::npos);
   EXPECT_EQ(readFileBytes(store), junk);
+}
+
+// An empty store file: how it came to be, and whether a backup is there.
+struct EmptyStoreCase {
+  const char* name;  // the test's name
+  void (*make)(const std::string& store);
+  bool withBackup;
+};
+
+// The files of the app folder whose names begin with `prefix`.
+std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) names.push_back(entry.path().string());
+  return names;
+}
+
+class EmptyStoreTest : public StartupTest, public ::testing::WithParamInterface<EmptyStoreCase> {};
+
+TEST_P(EmptyStoreTest, IsMovedAsideNamedInTheLogAndRestoredAsAMissingStore) {
+  const EmptyStoreCase& c = GetParam();
+  c.make(store);
+  const std::string badBytes = readFileBytes(store);
+  if (c.withBackup) {
+    writeInitialStore(app + "/KVAnalyze.mdb.001");
+    auto backup = db::Connection::open(app + "/KVAnalyze.mdb.001");
+    backup->Execute("INSERT INTO お気に入り (名称, グループ名) VALUES ('バックアップの条件', 'お気に入り')");
+  }
+  ui.baseSettingsAnswers = {std::string("山田")};
+
+  AnalyzerState state;
+  const StartupResult r = runStartup(state);
+  ASSERT_TRUE(r.ok) << r.failure;
+  EXPECT_TRUE(r.storeCreated);
+  EXPECT_TRUE(sawLabel(c.withBackup ? "KVAnalyze.mdbが存在しないのでバックアップから復元します"
+                                    : "KVAnalyze.mdbが存在しないので初期化します"));
+  EXPECT_EQ(state.dbMain->openSnapshot("SELECT COUNT(*) AS n FROM お気に入り")->text("n"), c.withBackup ? "1" : "0");
+
+  // Kept, never deleted, under a name that says what it was.
+  const auto aside = filesStartingWith(app, "KVAnalyze.mdb.empty-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFileBytes(aside[0]), badBytes);
+  // Named in the log, and no "no such table" on the way.
+  EXPECT_EQ(test::loggedErrors(),
+            std::vector<std::string>{"funDBChk|データベース（" + store + "）は空のため（お気に入りなどのテーブルがありません）、" +
+                                     aside[0] + " に移して復元します"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartupTest, EmptyStoreTest,
+    ::testing::Values(
+        // A copy that failed, a full disk.
+        EmptyStoreCase{"ZeroBytesWithBackup", [](const std::string& s) { writeFileBytes(s, ""); }, true},
+        EmptyStoreCase{"ZeroBytesWithoutBackup", [](const std::string& s) { writeFileBytes(s, ""); }, false},
+        // What another program leaves when it opens a missing store: a database without tables.
+        EmptyStoreCase{"DatabaseWithoutTables", [](const std::string& s) { db::Connection::create(s); }, true},
+        // What earlier versions then added to it before ending.
+        EmptyStoreCase{"HalfBuiltByAnEarlierStart",
+                       [](const std::string& s) {
+                         auto db = db::Connection::create(s);
+                         db->Execute(store::kCreateColorSettings);
+                         db->Execute(store::kCreateListDisplaySettings);
+                       },
+                       false}),
+    [](const ::testing::TestParamInfo<EmptyStoreCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, StoreTablesAreThoseOfTheShippedInitialStore) {
+  auto db = db::Connection::open(app + "/KVAnalyze_init.mdb");
+  auto tables = db->openSnapshot("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+  std::vector<std::string> shipped;
+  for (; !tables->eof(); tables->MoveNext()) shipped.push_back(tables->text("name"));
+  std::vector<std::string> names = store::initialStoreTableNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(shipped, names);
+}
+
+TEST_F(StartupTest, StoreWithOneOfItsTablesIsTakenAsItIs) {
+  {
+    auto db = db::Connection::create(store);
+    db->Execute(store::initialStoreStatements()[0]);  // お気に入り alone
+    db->Execute("INSERT INTO お気に入り (名称) VALUES ('残す')");
+  }
+  ui.baseSettingsAnswers = {std::string("山田")};
+  AnalyzerState state;
+  const StartupResult r = runStartup(state);
+  EXPECT_FALSE(r.storeCreated);
+  EXPECT_TRUE(filesStartingWith(app, "KVAnalyze.mdb.empty-").empty());
+  ASSERT_TRUE(db::Connection::open(store)->tableExists("お気に入り"));
+  EXPECT_EQ(db::Connection::open(store)->openSnapshot("SELECT 名称 FROM お気に入り")->text("名称"), "残す");
+}
+
+TEST_F(StartupTest, LogNamesTheRunningProgram) {
+  ui.baseSettingsAnswers = {std::string("山田")};
+  ASSERT_TRUE(runStartup().ok);
+  EXPECT_EQ(errorLogger().LogAppName, executableName());
+  const auto lines = readCp932Lines(dir.file("KV.log"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("\t" + executableName() + "\t"), std::string::npos) << lines.back();
+  EXPECT_NE(executableName(), "KVAnalyze");  // this test's own program, not a fixed name
 }
 
 TEST_F(StartupTest, AuthorPromptComesBackAfterTheMainWindowWhenCancelled) {

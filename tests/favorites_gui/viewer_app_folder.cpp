@@ -49,6 +49,9 @@ ViewerAppFolder::ViewerAppFolder() {
 }
 
 void ViewerAppFolder::restore() const {
+  // No connection is open between tests: a log of the store's last writes
+  // left beside it would belong to the file being replaced.
+  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(store() + suffix);
   std::filesystem::copy_file(dir_.file("pristine.mdb"), store(), std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove(folder_.app + "/KVView.ini");
 }

@@ -12,7 +12,8 @@
 //                  with the statement (its first "@DATA" replaced by the
 //                  piece) on the store; the names joined by ","
 //   "9,n"          the value as text (the scan replaces it by the group average)
-// Every kind: Null gives ""; for ローテーション an empty value gives "初出走".
+// Every kind: Null gives ""; for ローテーション a Null or empty value gives
+// "初出走" (the race tables leave a first start's ローテーション Null).
 // A key name may carry a previous-run prefix (前走, ２走前比較 …); the catalog
 // item is the name after it. An unknown item is labelled with the value as
 // text. With the list flag set, kinds 2 to 4 give the value as text.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analyzer/core/engine/key_cell.h"
 #include "analyzer/core/engine/lower_bound.h"
 #include "analyzer/core/engine/result_columns.h"
 #include "common/db/record_columns.h"
@@ -43,27 +44,6 @@ void setUpGrid(AnalyzerState& state, Grid& grid, const std::vector<std::string>&
       errorLogger().error(e, "subKekkaHyouji");
     }
   }
-}
-
-// A key cell holds the label as the grid shows it: a number reads as one
-// (an integer without "."), anything else as text.
-void writeLabel(Grid& grid, long col, long row, const std::string& label) {
-  const auto number = db::toNumber(db::Value(label));
-  if (!number) {
-    grid.setCellKind(col, row, CellKind::Edit);
-    grid.setText(col, row, label);
-    return;
-  }
-  const auto point = label.find('.');
-  if (point == std::string::npos) {
-    grid.setInteger(col, row, *number);
-    return;
-  }
-  // As many places as the label has, so the cell shows the label itself.
-  std::size_t places = 0;
-  while (point + 1 + places < label.size() && label[point + 1 + places] >= '0' && label[point + 1 + places] <= '9')
-    ++places;
-  grid.setNumber(col, row, *number, static_cast<int>(std::min<std::size_t>(places, kMaxDecimalPlaces)));
 }
 
 // Labels compare as the cells show them: numbers as numbers ("01" is the
@@ -141,7 +121,7 @@ void subKekkaSet(AnalyzerState& state, Grid& grid, const std::vector<std::string
   }
 
   for (long i = 0; i < keys && i < static_cast<long>(labels.size()); ++i)
-    writeLabel(grid, i + 1, row, labels[static_cast<std::size_t>(i)]);
+    writeKeyCell(grid, i + 1, row, labels[static_cast<std::size_t>(i)]);
 
   const ColorSettings& c = state.colors;
   RowWriter w(grid, row, c);

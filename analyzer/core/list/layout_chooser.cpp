@@ -10,6 +10,19 @@ namespace {
 constexpr int kEnterKey = 13;
 constexpr const char* kShowing = "表示中です";
 
+// Tells the user once about the layout items the catalog does not know.
+void reportUnknownItems(AnalyzerState& state, Ui& ui, const std::string& layoutName,
+                        const std::vector<std::string>& items) {
+  std::string names;
+  for (const std::string& item : items) {
+    if (!state.reportedLayoutItems.insert(layoutName + "\t" + item).second) continue;
+    names += (names.empty() ? "" : "、") + item;
+  }
+  if (names.empty()) return;
+  ui.message("一覧表示設定「" + layoutName + "」の次の項目は項目ファイルにないため、表示しません。\n" + names,
+             MsgIcon::Exclamation);
+}
+
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
@@ -76,6 +89,7 @@ void showListLayout(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, c
   window.vaSpread1.setVisible(true);
   window.vaSpread4.setVisible(false);
   ui.progressHide();
+  reportUnknownItems(state, ui, layoutName, query.unknownItems);
 }
 
 }  // namespace kv::analyzer

@@ -1,5 +1,7 @@
 #include "analyzer/core/list/layout_query.h"
 
+#include <optional>
+
 #include "analyzer/core/conditions/run_prefix.h"
 #include "analyzer/core/query/builder_step.h"
 #include "analyzer/core/query/query_parts.h"
@@ -21,11 +23,11 @@ std::string trimmed(const std::string& text) {
 
 // The expression of a layout item: its catalog key, moved to the run its
 // prefix names, or this run minus that run for a comparison prefix.
-std::string itemExpression(const Catalog& catalog, const std::string& item) {
+// Nothing when the catalog does not know the item.
+std::optional<std::string> itemExpression(const Catalog& catalog, const std::string& item) {
   const cond::PrefixedItem split = cond::splitRunPrefix(item);
   const auto index = catalog.itemIndex(split.item);
-  if (!index || static_cast<std::size_t>(*index) >= catalog.strKey.size())
-    throw KvError(err::kInvalidCall, "プロシージャの呼び出し、または引数が不正です。(" + item + ")");
+  if (!index || static_cast<std::size_t>(*index) >= catalog.strKey.size()) return std::nullopt;
   return cond::runExpression(catalog, catalog.strKey[static_cast<std::size_t>(*index)], split.target);
 }
 
@@ -43,7 +45,12 @@ LayoutQuery funIchiranSql(AnalyzerState& state, AnalysisWindowModel&, const std:
       const std::string item = trimmed(db::toText(layout->field(0)));
       const double width = db::toNumber(layout->field(1)).value_or(0);
       query::runBuilderStep(kProcedure, [&] {
-        select += itemExpression(state.catalog, item) + " AS " + item + ",";
+        const std::optional<std::string> expression = itemExpression(state.catalog, item);
+        if (!expression) {
+          query.unknownItems.push_back(item);
+          throw KvError(err::kInvalidCall, "一覧表示設定「" + layoutName + "」の項目「" + item + "」は項目ファイルにありません。");
+        }
+        select += *expression + " AS " + item + ",";
         query.widths.push_back(width);
       });
     }

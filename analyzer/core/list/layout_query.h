@@ -14,12 +14,14 @@ namespace kv::analyzer {
 struct LayoutQuery {
   std::string sql;              // the layout query, without WHERE
   std::vector<double> widths;   // 1-based (entry 0 unused): サイズ per layout column, 0 for Null
+  std::vector<std::string> unknownItems;  // layout items the catalog does not know, in layout order
 };
 
 // funIchiranSql: reads the layout from the store and builds its query. A
 // layout without rows gives the race-key column alone. An item the catalog
-// does not know is reported under "funIchiranSql" and left out (with its
-// width entry). The layout name is data: an apostrophe in it is escaped.
+// does not know is logged under "funIchiranSql" with its name, left out
+// (with its width entry) and listed in unknownItems. The layout name is
+// data: an apostrophe in it is escaped.
 LayoutQuery funIchiranSql(AnalyzerState& state, AnalysisWindowModel& window, const std::string& layoutName);
 
 // List-row completion: the layout query narrowed to one run by its race key,

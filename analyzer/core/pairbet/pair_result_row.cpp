@@ -1,5 +1,6 @@
 #include "analyzer/core/pairbet/pair_result_row.h"
 
+#include "analyzer/core/engine/key_cell.h"
 #include "common/db/connection.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
@@ -73,10 +74,9 @@ void writeRow(AnalyzerState& state, Grid& grid, const std::string& betLabel, con
   record.UmaDataGet(keyCount, values.data(), labels.data());
   for (int i = 0; i < keyCount; ++i) {
     grid.setText(2 * i + 1, row, labels[static_cast<std::size_t>(i)]);
-    if (const auto number = db::toNumber(values[static_cast<std::size_t>(i)]))
-      grid.setNumber(2 * i + 2, row, *number);
-    else
-      grid.setText(2 * i + 2, row, db::toText(values[static_cast<std::size_t>(i)]));
+    // The raw value: a numeric cell when it is a number (sorting by it, and
+    // the CSV writes it unquoted).
+    writeKeyCell(grid, 2 * i + 2, row, db::toText(values[static_cast<std::size_t>(i)]));
   }
   grid.setCellKind(pairbet::betLabelColumn(keyCount), row, CellKind::StaticText);
   grid.setText(pairbet::betLabelColumn(keyCount), row, betLabel);

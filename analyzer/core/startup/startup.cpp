@@ -1,13 +1,21 @@
 #include "analyzer/core/startup/startup.h"
 
+#include <ctime>
+#include <filesystem>
+#include <set>
+
+#include "analyzer/core/startup/empty_store.h"
 #include "common/catalog/catalog_reader.h"
 #include "common/db/access_layer.h"
 #include "common/db/database_file.h"
+#include "common/db/db_errors.h"
 #include "common/db/jet_mirror.h"
+#include "common/db/journal_mode.h"
+#include "common/db/linked_tables.h"
 #include "common/log/error_logger.h"
 #include "common/settings/app_paths.h"
-#include "common/store/store_tables.h"
 #include "common/settings/file_copy.h"
+#include "common/store/store_tables.h"
 
 namespace kv::analyzer {
 namespace {
@@ -22,11 +30,26 @@ std::int32_t toInt32(const db::Value& v, const char* column) {
   return static_cast<std::int32_t>(*n);
 }
 
+// Undoes a step's open transaction; a failure to do so leaves it to SQLite,
+// which undoes it when the connection closes.
+void rollBack(db::Connection* db) {
+  try {
+    if (db && db->inTransaction()) db->Rollback();
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 void Startup::label(const std::string& text) {
+  currentLabel_ = text;
   ui_.progressLabel(text);
   ui_.doEvents();
+}
+
+void Startup::beginWrite(db::Connection& db) {
+  db.BeginTrans();
+  if (lockWaitScope_ && lockWaitScope_->takeNoticeShown()) label(currentLabel_);
 }
 
 void Startup::endProgram(const std::string& reason) { throw ProgramEnd{reason}; }
@@ -39,11 +62,23 @@ void Startup::fail(const std::exception& e, const char* procedure) {
   endProgram(std::string(procedure) + ": " + e.what());
 }
 
+void Startup::endLocked(const KvError& e, const char* procedure, const std::string& step, const std::string& kept) {
+  errorLogger().error(e, procedure);
+  const bool cancelled = lockWaitScope_ && lockWaitScope_->lastFailure() == db::LockWaitEnd::Cancelled;
+  std::string text = "他のプログラムがデータベースを使用中のため、" + step +
+                     (cancelled ? "を中止しました。" : "ができませんでした。") + "\n（" + state_.catalog.strDBName +
+                     "）\n" + kept + "は前のままです。";
+  if (!cancelled) text += "他のプログラムを終了してから、もう一度起動して下さい。";
+  ui_.msgBox({text, MsgButtons::OK, MsgIcon::Exclamation, {}, false});
+  endProgram(text);
+}
+
 StartupResult Startup::Main(const std::function<void()>& showMainWindow) {
   StartupResult result;
   // Access race databases are mirrored while the store is opened; the
   // start-up window shows that progress and its cancel button stops it.
   db::MirrorProgressScope mirrorProgress(&ui_);
+  lockWaitScope_.emplace(ui_, lockWait_);
   try {
     try {
       const std::string title = kAppTitle;
@@ -66,10 +101,14 @@ StartupResult Startup::Main(const std::function<void()>& showMainWindow) {
       }
 
       const std::string& store = state_.catalog.strDBName;
+      // Readers and one writer at once: the viewer and the server may hold
+      // the store while it is initialised. A store another program holds
+      // open in the old mode right now is switched at a later start.
+      db::useWriteAheadLog(store);
       state_.strUser = db::GetRegdata(store, "User");
       if (isBlankUser(state_.strUser)) askForAuthorName();
 
-      errorLogger().LogAppName = "KVAnalyze";
+      errorLogger().LogAppName = executableName();
 
       const std::string version = versionText();
       if (db::GetRegdata(store, "Version") != version) state_.catalog.intInitSkip = false;
@@ -87,6 +126,7 @@ StartupResult Startup::Main(const std::function<void()>& showMainWindow) {
       readColorSettings();
       errorLogger().notice("起動しました", "Main");
 
+      lockWaitScope_.reset();  // the main window's work waits as usual
       if (showMainWindow) showMainWindow();
       ui_.progressHide();
 
@@ -103,6 +143,7 @@ StartupResult Startup::Main(const std::function<void()>& showMainWindow) {
     result.ok = false;
     result.failure = end.reason;
   }
+  lockWaitScope_.reset();
   return result;
 }
 
@@ -131,7 +172,8 @@ bool Startup::funDBChk() {
         ui_.msgBox({text, MsgButtons::OK, MsgIcon::Critical, {}, false});
         endProgram(text);
       }
-      return false;
+      if (!isEmptyStore(store)) return false;
+      moveEmptyStoreAside(store);
     }
 
     const std::string backup = joinPath(app, "KVAnalyze.mdb.001");
@@ -162,6 +204,16 @@ bool Startup::funDBChk() {
   }
 }
 
+void Startup::moveEmptyStoreAside(const std::string& store) {
+  const std::string aside = emptyStoreAsidePath(store, std::time(nullptr));
+  moveStoreAside(store, aside);
+  const std::string text = "データベース（" + store + "）は空のため（お気に入りなどのテーブルがありません）、" + aside +
+                           " に移して復元します";
+  errorLogger().error(ErrorInfo{err::kNotADatabase, text}, "funDBChk");
+  label(std::filesystem::path(store).filename().string() + "が空のため、" +
+        std::filesystem::path(aside).filename().string() + " に移しました");
+}
+
 void Startup::subDB_Init() {
   try {
     const std::string& store = state_.catalog.strDBName;
@@ -183,12 +235,17 @@ void Startup::subDB_Init() {
 }
 
 void Startup::subDB_Link() {
+  db::ConnectionPtr store;
   try {
     label("リンク再作成中です");
     const Catalog& c = state_.catalog;
-    const std::string& store = c.strDBName;
+    struct Link {
+      const std::string& source;
+      const std::string& table;
+    };
+    std::vector<Link> links;
     auto linkAll = [&](const std::vector<std::string>& tables, const std::string& source) {
-      for (size_t i = 1; i < tables.size(); ++i) db::TBLink(store, source, tables[i]);
+      for (size_t i = 1; i < tables.size(); ++i) links.push_back({source, tables[i]});
     };
     linkAll(c.strThisLink, state_.velk.strThisMdb);
     linkAll(c.strDataLink, state_.velk.strDataMdb);
@@ -196,8 +253,31 @@ void Startup::subDB_Link() {
     linkAll(c.strKetoLink, state_.velk.strKetoMdb);
     state_.strHensaMdb = joinPath(c.strAppPath, "KVHensaD.mdb");
     linkAll(c.strHensaLink, state_.strHensaMdb);
+
+    // Mirrors of the service's Access files are brought up to date before
+    // the store is locked: that can take minutes, the links take moments.
+    std::set<std::string> sources;
+    for (const Link& link : links) {
+      if (!sources.insert(link.source).second) continue;
+      try {
+        db::resolveLinkSource(link.source);
+      } catch (const std::exception&) {
+        // As a link that cannot be made: it stays absent, without a word.
+      }
+    }
+
+    // One transaction: the links are re-made all together or not at all.
+    store = db::DBOpn(c.strDBName);
+    if (!store) throw KvError(err::kDbFileNotFound, "データベース（" + c.strDBName + "）を開けません");
+    beginWrite(*store);
+    for (const Link& link : links) db::TBLink(*store, link.source, link.table);
+    store->CommitTrans();
+    store->Close();
     label("リンク再作成を終了しました");
   } catch (const std::exception& e) {
+    rollBack(store.get());
+    const auto* kvError = dynamic_cast<const KvError*>(&e);
+    if (kvError && db::isLockError(kvError->number())) endLocked(*kvError, "subDB_Link", "リンクの再作成", "リンク");
     fail(e, "subDB_Link");
   }
 }
@@ -304,10 +384,18 @@ void Startup::subDB_Set() {
     state_.dbMain = db::DBOpn(state_.catalog.strDBName);
     if (!state_.dbMain)
       throw KvError(err::kDbFileNotFound, "データベース（" + state_.catalog.strDBName + "）を開けません");
+    // One transaction: a failure leaves the schema and the add-in rows as
+    // they were, never half-registered.
+    beginWrite(*state_.dbMain);
     upgradeSchema();
     registerAddIns();
+    state_.dbMain->CommitTrans();
     label("アドイン管理登録終了しました");
   } catch (const std::exception& e) {
+    rollBack(state_.dbMain.get());
+    const auto* kvError = dynamic_cast<const KvError*>(&e);
+    if (kvError && db::isLockError(kvError->number()))
+      endLocked(*kvError, "subDB_Set", "データベースの更新", "データベースの内容");
     fail(e, "subDB_Set");
   }
 }
@@ -328,6 +416,7 @@ void Startup::readColorSettings() {
 
 bool Startup::mnuDB_Init() {
   db::MirrorProgressScope mirrorProgress(&ui_);
+  lockWaitScope_.emplace(ui_, lockWait_);
   ui_.progressShow();
   state_.dbMain.reset();
   bool ok = true;
@@ -336,6 +425,7 @@ bool Startup::mnuDB_Init() {
   } catch (const ProgramEnd&) {
     ok = false;
   }
+  lockWaitScope_.reset();
   ui_.progressHide();
   return ok;
 }

@@ -8,11 +8,15 @@
 // message (or logging its error); Main turns that into its result, so the
 // caller, not this code, decides how the process ends.
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "analyzer/core/analyzer_state.h"
 #include "analyzer/core/startup/single_instance.h"
+#include "common/db/lock_wait.h"
+#include "common/errors.h"
 #include "common/ui/ui.h"
 
 namespace kv::analyzer {
@@ -30,12 +34,19 @@ struct StartupResult {
 
 class Startup {
  public:
-  Startup(AnalyzerState& state, Ui& ui) : state_(state), ui_(ui) {}
+  // How long start-up and the maintenance command wait for another program
+  // that holds the store locked before they end (the user may cancel sooner).
+  static constexpr std::chrono::seconds kDefaultLockWait{60};
+
+  Startup(AnalyzerState& state, Ui& ui, std::chrono::milliseconds lockWait = kDefaultLockWait)
+      : state_(state), ui_(ui), lockWait_(lockWait) {}
 
   // Runs start-up; showMainWindow is called where the main window opens.
   StartupResult Main(const std::function<void()>& showMainWindow = {});
 
   // True when the store was missing and has just been restored or created.
+  // An empty store file (see empty_store.h) is moved aside first and counts
+  // as missing.
   bool funDBChk();
   void subDB_Init();
   void subDB_Link();
@@ -52,7 +63,15 @@ class Startup {
  private:
   [[noreturn]] void endProgram(const std::string& reason);
   [[noreturn]] void fail(const std::exception& e, const char* procedure);
+  // The end of a step that could not take the store from another program:
+  // says why (the lock, or the user's cancel) and that `kept` stays as it was.
+  [[noreturn]] void endLocked(const KvError& e, const char* procedure, const std::string& step,
+                              const std::string& kept);
   void label(const std::string& text);
+  // Begins the write transaction of a step, waiting for another program's
+  // lock as the lock-wait scope says; the step's label comes back after.
+  void beginWrite(db::Connection& db);
+  void moveEmptyStoreAside(const std::string& store);
   void askForAuthorName();
   void readColorSettings();
   void upgradeSchema();
@@ -61,6 +80,9 @@ class Startup {
 
   AnalyzerState& state_;
   Ui& ui_;
+  std::chrono::milliseconds lockWait_;
+  std::optional<db::LockWaitScope> lockWaitScope_;  // while Main or mnuDB_Init runs
+  std::string currentLabel_;
   SingleInstanceLock instanceLock_;
 };
 
