@@ -102,6 +102,7 @@ QComboBox* ViewerWindow::comboBox(const char* name) {
 ClickableLabel* ViewerWindow::label(const char* name, const QString& caption) {
   auto* l = new ClickableLabel(caption, this);
   l->setObjectName(QString::fromLatin1(name));
+  l->setContentsMargins(0, 0, 6, 0);  // keeps the caption off the box it names
   return l;
 }
 
