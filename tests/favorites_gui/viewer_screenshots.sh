@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # KVFavorites under Xvfb on demo data (one generated year, the demo
 # favorites): the window after start-up at its first size and enlarged,
-# and the display-settings dialog, written to OUT_DIR as
-# kvfavorites_viewer.png, kvfavorites_viewer_wide.png and
-# kvfavorites_display_settings.png for people to look at.
+# the display-settings dialog, and the window with its calendar (過去分)
+# open, written to OUT_DIR as kvfavorites_viewer.png,
+# kvfavorites_viewer_wide.png, kvfavorites_display_settings.png and
+# kvfavorites_calendar.png for people to look at.
 #   viewer_screenshots.sh SOURCE_DIR BIN_DIR INIT_STORE OUT_DIR
 set -euo pipefail
 root=$1 bin=$2 init_store=$3 out=$4
@@ -27,7 +28,11 @@ viewer='w=$(xdotool search --onlyvisible --name "^本日のお気に入り$" | t
 enlarge="$viewer; xdotool windowsize \"\$w\" 1500 900"
 open_display_settings="$viewer
 xdotool mousemove --window \"\$w\" 15 12 click 1; sleep 0.5; xdotool key Right; sleep 0.3; xdotool key Down Return"
+# Escape closes the dialog; 過去分 sits right of the date box, at the top left.
+open_calendar="xdotool key Escape; sleep 0.5; $viewer
+xdotool mousemove --window \"\$w\" 205 46 click 1"
 "$root/scripts/screenshots" --out "$out" --wait 2 --shot '本日のお気に入り=kvfavorites_viewer' \
   --do "$enlarge" --wait 1 --shot '本日のお気に入り=kvfavorites_viewer_wide' \
   --do "$open_display_settings" --shot '本日のお気に入り表示設定=kvfavorites_display_settings' \
+  --do "$open_calendar" --wait 1 --shot '本日のお気に入り=kvfavorites_calendar' \
   -- "$bin/KVFavorites" /SKIP
