@@ -1,6 +1,7 @@
 #include "favorites/core/display_settings.h"
 
 #include "common/db/sql_literal.h"
+#include "common/db/transaction.h"
 #include "favorites/core/item_names.h"
 
 namespace kv::favorites {
@@ -11,31 +12,6 @@ std::vector<std::string> itemNames(db::Connection& store, const std::string& sql
   for (auto rs = store.openSnapshot(sql); !rs->eof(); rs->MoveNext()) names.push_back(trimBlanks(rs->text("項目名")));
   return names;
 }
-
-// Rolls back what it began unless committed.
-class Transaction {
- public:
-  explicit Transaction(db::Connection& store) : store_(store) { store_.BeginTrans(); }
-  ~Transaction() {
-    if (open_) {
-      try {
-        store_.Rollback();
-      } catch (const std::exception&) {
-        // Nothing more to undo on a connection that failed.
-      }
-    }
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-  void commit() {
-    store_.CommitTrans();
-    open_ = false;
-  }
-
- private:
-  db::Connection& store_;
-  bool open_ = true;
-};
 
 }  // namespace
 
@@ -66,7 +42,7 @@ void saveItemWidth(db::Connection& store, const std::string& item, double width)
 }
 
 void saveShownItems(db::Connection& store, const std::vector<std::string>& shownInOrder) {
-  Transaction transaction(store);
+  db::Transaction transaction(store);
   store.Execute("UPDATE  本日のお気に入り表示設定 SET 表示順=0");
   for (std::size_t i = 0; i < shownInOrder.size(); ++i)
     store.Execute("UPDATE 本日のお気に入り表示設定 SET 表示順=" + std::to_string(i + 1) +
