@@ -10,10 +10,12 @@
 #include <QTime>
 #include <QUrl>
 #include <filesystem>
+#include <fstream>
 
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/export/csv_export.h"
 #include "analyzer/core/export/text_report.h"
+#include "analyzer/core/files/caption_from_path.h"
 #include "analyzer/core/files/condition_text.h"
 #include "analyzer/core/pairbet/pair_bet_analysis.h"
 #include "analyzer/gui/about_dialog.h"
@@ -36,19 +38,13 @@ constexpr const char* kNoResultForGraph = "分析実行を行わないとグラ�
 constexpr const char* kOneRowForGraph =
     "グラフを表示するには、集計キーを指定して分析し、結果が２行以上でなければなりません";
 constexpr const char* kUnreadableFile = "条件ファイルを読み込めませんでした。";
+constexpr const char* kSkippedConditions = "読み込めなかった条件があります（詳しくはログをご覧ください）。";
 
 }  // namespace
 
 kv::gui::WindowPlacement MainWindow::placement() {
   return kv::gui::WindowPlacement(QString::fromUtf8(kAppTitle), QStringLiteral("MDIFrmKVAnalyze_Settings"),
                                   kv::gui::PlacementKeys{}, kv::gui::TwipsGeometry{0, 0, 9600, 7200});
-}
-
-std::string MainWindow::captionFromPath(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (slash == std::string::npos) return path;
-  return name.size() > 4 ? name.substr(0, name.size() - 4) : name;
 }
 
 MainWindow::MainWindow(AnalyzerSession session, QWidget* parent) : QMainWindow(parent), session_(session) {
@@ -177,18 +173,22 @@ void MainWindow::guarded(const char* procedure, const std::function<void()>& run
   }
 }
 
-bool MainWindow::openConditionFile(const std::string& path) {
+bool MainWindow::conditionFileReadable(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    session_.ui.message(std::string(kUnreadableFile) + "\n" + path, MsgIcon::Exclamation);
-    return false;
-  }
+  if (std::filesystem::is_regular_file(path, ec) && std::ifstream(path, std::ios::binary)) return true;
+  session_.ui.message(std::string(kUnreadableFile) + "\n" + path, MsgIcon::Exclamation);
+  return false;
+}
+
+bool MainWindow::openConditionFile(const std::string& path) {
+  if (!conditionFileReadable(path)) return false;
   AnalysisWindow& window = LoadNewDoc();
-  subJoukenLoad(session_.state, window.model(), path, JoukenLoadMode::File);
+  const int skipped = subJoukenLoad(session_.state, window.model(), path, JoukenLoadMode::File);
   window.setCaption(captionFromPath(path));
   window.setTag(path);
   window.refreshFromModel();
   window.activate();
+  if (skipped != 0) session_.ui.message(std::string(kSkippedConditions) + "\n" + path, MsgIcon::Exclamation);
   return true;
 }
 
@@ -201,11 +201,7 @@ void MainWindow::mnuViewOpen_Click() {
   const auto path = session_.ui.openFileName({"開く", kConditionFilter, {}, {}});
   if (!path || path->empty()) return;
   guarded("mnuViewOpen_Click", [&] {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*path, ec)) {
-      session_.ui.message(std::string(kUnreadableFile) + "\n" + *path, MsgIcon::Exclamation);
-      return;
-    }
+    if (!conditionFileReadable(*path)) return;
     auto* viewer = new ConditionViewerWindow(session_);
     viewer->load(*path);
     viewer->setTag(*path);

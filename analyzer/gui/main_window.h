@@ -72,19 +72,20 @@ class MainWindow : public QMainWindow {
   // after its dialog). False when the file cannot be read.
   bool openConditionFile(const std::string& path);
 
-  // Placing a path in the dialogs' place: tests and start-up arguments.
-  static std::string captionFromPath(const std::string& path);
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // A file that is missing or cannot be read is named in a message.
+  bool conditionFileReadable(const std::string& path);
   void buildMenus();
   void buildToolbar();
   void buildStatusBar();
   QAction* addCommand(QMenu* menu, const char* name, const char* caption, std::function<void()> run);
   void addSeparator(QMenu* menu, const char* name);
   void fillWindowMenu();
+  // One above the other (each the full width), or side by side.
+  void tileDocuments(bool sideBySide);
   void showDocument(QWidget* document, const QString& caption);
   void onDocumentActivated();
   void refreshAnalysisWindow(AnalysisWindowModel& model);

@@ -153,27 +153,8 @@ void MainWindow::fillWindowMenu() {
   addCommand(mnuWindow_, "mnuWindowNewWindow", "新しいｳｨﾝﾄﾞｳを開く(&N)", [this] { LoadNewDoc(); });
   addSeparator(mnuWindow_, "mnu_Sep7");
   addCommand(mnuWindow_, "mnuWindowCascade", "重ねて表示(&C)", [this] { mdi_->cascadeSubWindows(); });
-  addCommand(mnuWindow_, "mnuWindowTileHorizontal", "上下に並べて表示(&H)", [this] {
-    // One above the other, each the full width.
-    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
-    if (windows.isEmpty()) return;
-    const QSize area = mdi_->viewport()->size();
-    const int height = area.height() / static_cast<int>(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-      windows[i]->showNormal();
-      windows[i]->setGeometry(0, i * height, area.width(), height);
-    }
-  });
-  addCommand(mnuWindow_, "mnuWindowTileVertical", "左右に並べて表示(&V)", [this] {
-    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
-    if (windows.isEmpty()) return;
-    const QSize area = mdi_->viewport()->size();
-    const int width = area.width() / static_cast<int>(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-      windows[i]->showNormal();
-      windows[i]->setGeometry(i * width, 0, width, area.height());
-    }
-  });
+  addCommand(mnuWindow_, "mnuWindowTileHorizontal", "上下に並べて表示(&H)", [this] { tileDocuments(false); });
+  addCommand(mnuWindow_, "mnuWindowTileVertical", "左右に並べて表示(&V)", [this] { tileDocuments(true); });
   addCommand(mnuWindow_, "mnuWindowArrangeIcons", "ｱｲｺﾝの整列(&A)", [this] {
     // Minimised windows line up along the bottom edge.
     int x = 0;
@@ -192,6 +173,20 @@ void MainWindow::fillWindowMenu() {
     a->setCheckable(true);
     a->setChecked(sub == mdi_->activeSubWindow());
     connect(a, &QAction::triggered, this, [this, sub] { mdi_->setActiveSubWindow(sub); });
+  }
+}
+
+void MainWindow::tileDocuments(bool sideBySide) {
+  const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+  if (windows.isEmpty()) return;
+  const QSize area = mdi_->viewport()->size();
+  const int n = static_cast<int>(windows.size());
+  for (int i = 0; i < n; ++i) {
+    windows[i]->showNormal();
+    if (sideBySide)
+      windows[i]->setGeometry(i * (area.width() / n), 0, area.width() / n, area.height());
+    else
+      windows[i]->setGeometry(0, i * (area.height() / n), area.width(), area.height() / n);
   }
 }
 

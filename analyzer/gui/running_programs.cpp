@@ -20,17 +20,14 @@ bool isProgramRunning(std::initializer_list<const char*> titles) {
   for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
     const std::string pid = it->path().filename().string();
     if (pid.empty() || !std::isdigit(static_cast<unsigned char>(pid[0]))) continue;
+    // The executable's title, and the process's own name (a script's: its
+    // executable is the interpreter).
     std::error_code linkError;
-    std::string title;
     const fs::path exe = fs::read_symlink(it->path() / "exe", linkError);
-    if (!linkError) {
-      title = executableTitle(exe.string());
-    } else {
-      std::ifstream comm(it->path() / "comm");
-      std::getline(comm, title);
-    }
+    std::string comm;
+    std::getline(std::ifstream(it->path() / "comm"), comm);
     for (const char* wanted : titles)
-      if (title == wanted) return true;
+      if ((!linkError && executableTitle(exe.string()) == wanted) || comm == wanted) return true;
   }
   return false;
 }

@@ -6,6 +6,7 @@
 // in an app folder laid out as the demo's.
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -13,9 +14,12 @@
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 
 #include "analyzer/core/engine/missing_odds_notice.h"
+#include "analyzer/core/export/csv_export.h"
 #include "analyzer/core/model/key_slots.h"
 #include "analyzer/gui/about_dialog.h"
 #include "analyzer/gui/analysis_window.h"
@@ -24,6 +28,9 @@
 #include "analyzer/gui/condition_display_window.h"
 #include "analyzer/gui/main_window.h"
 #include "analyzer/gui/pair_bet_window.h"
+#include "analyzer/gui/program_launcher.h"
+#include "analyzer/gui/running_programs.h"
+#include "common/log/error_logger.h"
 #include "common/db/connection.h"
 #include "common/text/cp932.h"
 #include "tests/gui/support/gui_test_main.h"
@@ -279,6 +286,32 @@ class AnalyzerWindowsTest : public QObject {
     QCOMPARE(written, kv::readFileBytes(batchCsv_));
   }
 
+  void badFilesAreNamedAndTheWindowStaysUsable() {
+    AnalysisWindow* window = main_->activeAnalysisWindow();
+    QVERIFY(window && window->model().vaSpread2.MaxRows() == 1);
+    const auto documents = main_->mdiArea()->subWindowList().size();
+    {  // A condition file that cannot be read opens no window.
+      const std::string missing = dir_.file("ない.kvb");
+      ModalAnswerer answerer;
+      answerer.press(QMessageBox::Ok);
+      QVERIFY(!main_->openConditionFile(missing));
+      QCOMPARE(answerer.seen().size(), 1);
+      QCOMPARE(answerer.seen().at(0).text, QStringLiteral("条件ファイルを読み込めませんでした。\n") + QString::fromStdString(missing));
+      QCOMPARE(main_->mdiArea()->subWindowList().size(), documents);
+    }
+    {  // A CSV target that cannot be created is named; the result stays.
+      const QString target = QStringLiteral("/proc/kv_結果.csv");
+      ModalAnswerer answerer;
+      answerer.answer(chooseFile(target));
+      answerer.press(QMessageBox::Ok);
+      QTest::mouseClick(window->button("Command5"), Qt::LeftButton);
+      QCOMPARE(answerer.seen().size(), 2);
+      QCOMPARE(answerer.seen().at(1).text, target + QString::fromUtf8(kv::analyzer::kCsvNotWritten));
+      QVERIFY(!program_->progressWindow().isVisible());
+      QCOMPARE(window->model().vaSpread2.MaxRows(), 1);
+    }
+  }
+
   void aHistoryRowDoubleClickedShowsItsConditions() {
     AnalysisWindow* window = main_->activeAnalysisWindow();
     QVERIFY(window);
@@ -336,6 +369,59 @@ class AnalyzerWindowsTest : public QObject {
     clickHeader(*window.vaSpread2(), static_cast<int>(wins - 1));
     values = columnValues(result, wins);
     QVERIFY(std::is_sorted(values.begin(), values.end()));
+  }
+
+  void theLayoutChooserMovesWithArrowsAndTakesEnter() {
+    AnalysisWindow* window = main_->activeAnalysisWindow();
+    QVERIFY(window && window->model().vaSpread4.MaxRows() > 0);
+    kv::db::Connection& store = *program_->state().dbMain;
+    store.Execute("INSERT INTO 一覧表示設定 VALUES ('場所と距離','開催場所',1,10)");
+    store.Execute("INSERT INTO 一覧表示設定 VALUES ('場所と距離','距離',2,8)");
+    window->SSTab1()->setCurrentIndex(2);
+    settle();
+    ModalAnswerer answerer;
+    answerer.answer([](QWidget* dialog) {
+      auto* list = dialog->findChild<QListWidget*>(QStringLiteral("List1"));
+      QVERIFY(list);
+      QCOMPARE(list->count(), 2);
+      QCOMPARE(list->currentRow(), 0);
+      QTest::keyClick(list, Qt::Key_Down);  // moves, chooses nothing
+      QCOMPARE(list->currentRow(), 1);
+      QVERIFY(dialog->isVisible());
+      QTest::keyClick(list, Qt::Key_Return);
+    });
+    QTest::mouseClick(window->button("cmdIchiran"), Qt::LeftButton);
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(window->lblIchiran()->text(), QStringLiteral("場所と距離"));
+    QVERIFY(window->vaSpread1()->isVisible());
+    QCOMPARE(window->model().vaSpread1.MaxRows(), window->model().vaSpread4.MaxRows());
+    QCOMPARE(window->model().vaSpread1.title(1), std::string("開催場所"));
+  }
+
+  void theRaceViewerStartsOnceAndAMissingOneIsOnlyLogged() {
+    kv::analyzer::AnalyzerState& state = program_->state();
+    const std::string viewer = folder_.app + "/KVView";
+    const std::string starts = dir_.file("kvview_starts.txt");
+    // A stand-in viewer: notes its process id, waits, and takes its wait
+    // along when it is ended.
+    kv::writeFileBytes(viewer, "#!/bin/sh\nsleep 30 &\ntrap 'kill $!; exit 0' TERM\necho $$ >> '" + starts +
+                                   "'\nwait\n");
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    QVERIFY(kv::analyzer::gui::subViewStart(state));
+    QTRY_VERIFY(!kv::readFileBytes(starts).empty());
+    const std::string pid = kv::readFileBytes(starts);
+    // While it runs (its process is named KVView) nothing else starts.
+    QVERIFY(kv::analyzer::gui::subViewStart(state));
+    QTest::qWait(300);
+    QCOMPARE(kv::readFileBytes(starts), pid);
+    ::kill(std::stoi(pid), SIGTERM);
+    QTRY_VERIFY(!kv::analyzer::gui::isProgramRunning({"KVView"}));
+
+    std::filesystem::remove(viewer);
+    QVERIFY(!kv::analyzer::gui::subViewStart(state));
+    const auto& logged = kv::errorLogger().lastError();
+    QVERIFY(logged);
+    QVERIFY(QString::fromStdString(logged->description).contains(QStringLiteral("KVView")));
   }
 
   void aResultWidthChangeInsertsItsSetting() {

@@ -3,15 +3,19 @@
 //   kvanalyze_screens [--open FILE.kvb] [--run] [--tab N] [--about]
 // --open opens the condition file in an analysis window, --run analyses it,
 // --tab selects the analysis window's tab (0 conditions … 3 history),
-// --about shows the About box. Runs until its windows are closed.
+// --about shows the About box. The notice about a race day without results
+// is answered with OK. Runs until its windows are closed.
 // Exit status: 0, 1 without a display or when start-up failed, 2 bad arguments.
 
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "analyzer/core/engine/missing_odds_notice.h"
 #include "analyzer/gui/analysis_window.h"
 #include "analyzer/gui/analyzer_program.h"
 #include "analyzer/gui/main_window.h"
@@ -44,6 +48,15 @@ int main(int argc, char** argv) {
     std::cerr << "kvanalyze_screens: 起動できませんでした: " << program.failure() << '\n';
     return 1;
   }
+  // The newest race day of the demo data has no results yet; the analysis
+  // says so once, and a person would press OK.
+  QTimer notices;
+  QObject::connect(&notices, &QTimer::timeout, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && box->text().endsWith(QString::fromUtf8(kv::analyzer::kIncompleteDataMessage)))
+      box->button(QMessageBox::Ok)->click();
+  });
+  notices.start(50);
   main->setGeometry(0, 0, 1400, 900);
   if (!file.empty() && main->openConditionFile(file)) {
     kv::analyzer::gui::AnalysisWindow* window = main->activeAnalysisWindow();
