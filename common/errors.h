@@ -76,6 +76,13 @@ class FileError : public KvError {
   int line_;
 };
 
+// The error of any exception as the error logger takes it: a KvError's own
+// number and text, anything else as an SQL failure with its text.
+inline ErrorInfo errorInfoOf(const std::exception& e) {
+  if (const auto* kv = dynamic_cast<const KvError*>(&e)) return kv->info();
+  return {err::kSqlError, e.what()};
+}
+
 // The user pressed the cancel button of a long operation.
 class CancelledError : public KvError {
  public:

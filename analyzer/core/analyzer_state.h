@@ -2,13 +2,13 @@
 // The analyzer's program-wide state: filled by start-up, read by every
 // command for the life of the program.
 
-#include <cstdint>
 #include <set>
 #include <string>
 
 #include "common/catalog/catalog.h"
 #include "common/db/connection.h"
 #include "common/settings/velk_settings.h"
+#include "common/store/color_settings.h"
 
 namespace kv::analyzer {
 
@@ -17,13 +17,7 @@ inline constexpr const char* kAppTitle = "過去データ分析 for Kivo Vane";
 // The program's version as major.minor.revision ("1.2.70").
 std::string versionText();
 
-// First row of 色設定: thresholds in percent and colours as 0x00BBGGRR.
-struct ColorSettings {
-  std::int32_t 回収率値 = 100, 回収率色 = 8421631;
-  std::int32_t 勝率値 = 20, 勝率色 = 8453888;
-  std::int32_t 連対率値 = 50, 連対率色 = 16744576;
-  std::int32_t 複勝率値 = 80, 複勝率色 = 8454143;
-};
+using store::ColorSettings;
 
 struct AnalyzerState {
   Catalog catalog;              // strAppPath, strDBName, intInitSkip, intDebug … live here

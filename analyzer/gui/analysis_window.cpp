@@ -25,6 +25,7 @@
 #include "analyzer/gui/program_launcher.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
+#include "common/process/race_viewer.h"
 
 namespace kv::analyzer::gui {
 namespace {
@@ -196,7 +197,7 @@ void AnalysisWindow::showHistoryRow(long col, long row) {
 void AnalysisWindow::openListedRace(const Grid& list, long row, bool layoutList) {
   const auto raceKey = listedRaceKey(list, row, layoutList);
   if (!raceKey) return;
-  if (!writeViewerRaceKey(session_.state.catalog.strAppPath, *raceKey)) {
+  if (!writeRaceViewerKey(session_.state.catalog.strAppPath, *raceKey)) {
     errorLogger().error(ErrorInfo{75, "KVView.ini に書き込めませんでした: " + session_.state.catalog.strAppPath},
                         layoutList ? "vaSpread1_DblClick" : "vaSpread4_DblClick");
     return;

@@ -1,18 +1,16 @@
 #include "analyzer/gui/program_launcher.h"
 
-#include <QProcess>
-#include <QStringList>
 #include <optional>
 
-#include "analyzer/gui/running_programs.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
+#include "common/process/detached_start.h"
+#include "common/process/race_viewer.h"
+#include "common/process/running_processes.h"
 #include "common/db/sql_literal.h"
 
 namespace kv::analyzer::gui {
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // パス of the add-in's row; nothing when there is no row.
 std::optional<std::string> addInPath(AnalyzerState& state, const std::string& softId) {
@@ -38,10 +36,9 @@ std::string registeredProgram(AnalyzerState& state, const std::string& softId, c
 
 bool startProgram(const AnalyzerState& state, const std::string& program, const std::vector<std::string>& arguments,
                   const char* procedure) {
-  QStringList args;
-  for (const auto& a : arguments) args << q(a);
-  if (QProcess::startDetached(q(program), args, q(state.catalog.strAppPath))) return true;
-  errorLogger().error(ErrorInfo{53, "プログラムを起動できませんでした: " + program}, procedure);
+  std::string error;
+  if (startDetached(program, arguments, state.catalog.strAppPath, error)) return true;
+  errorLogger().error(ErrorInfo{53, error}, procedure);
   return false;
 }
 
@@ -56,8 +53,11 @@ bool subFavoToday(AnalyzerState& state) {
 }
 
 bool subViewStart(AnalyzerState& state) {
-  if (isProgramRunning({"KVVIEW", "KVView"})) return true;
-  return startProgram(state, registeredProgram(state, "KVView", "KVView"), {}, "subViewStart");
+  if (isRaceViewerRunning(runningProcessNames())) return true;
+  std::string program = addInPath(state, "KVView").value_or("");
+  if (program.empty()) program = raceViewerProgram(state.catalog.strAppPath);
+  if (program.empty()) program = state.catalog.strAppPath + "/KVView";
+  return startProgram(state, program, {}, "subViewStart");
 }
 
 }  // namespace kv::analyzer::gui

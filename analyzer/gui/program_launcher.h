@@ -33,8 +33,9 @@ bool startProgram(const AnalyzerState& state, const std::string& program, const 
 bool subGraphStart(AnalyzerState& state, const std::string& title);
 // subFavoToday: KVFavorites without arguments.
 bool subFavoToday(AnalyzerState& state);
-// subViewStart: KVView without arguments, unless a program titled "KVVIEW" or
-// "KVView" already runs. True when it runs (already or now).
+// subViewStart: KVView without arguments (the registered one, else KVView in
+// the program folder or beside the programs), unless a program named
+// "KVVIEW" or "KVView" already runs. True when it runs (already or now).
 bool subViewStart(AnalyzerState& state);
 
 }  // namespace kv::analyzer::gui

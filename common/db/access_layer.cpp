@@ -1,18 +1,13 @@
 #include "common/db/access_layer.h"
 
 #include "common/db/db_errors.h"
+#include "common/errors.h"
 #include "common/log/error_logger.h"
 
 namespace kv::db {
 namespace {
 
 int lastAttempts = 0;
-
-// The error of any exception as the logger takes it.
-ErrorInfo errorInfoOf(const std::exception& e) {
-  if (const auto* kv = dynamic_cast<const KvError*>(&e)) return kv->info();
-  return {err::kSqlError, e.what()};
-}
 
 }  // namespace
 

@@ -116,12 +116,20 @@ void GridView::fitTitleHeight() {
 }
 
 int GridView::pixelsForWidth(double width) const {
-  return static_cast<int>(std::lround(width * QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'))));
+  const double unit = digitsPerUnit_ * QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
+  return static_cast<int>(std::lround(width * unit)) + paddingPixels_;
 }
 
 double GridView::widthForPixels(int pixels) const {
-  const double characters = pixels / QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
+  const double unit = digitsPerUnit_ * QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
+  const double characters = std::max(0, pixels - paddingPixels_) / unit;
   return std::round(characters * 100) / 100;
+}
+
+void GridView::setWidthUnit(double digitsPerUnit, int paddingPixels) {
+  digitsPerUnit_ = digitsPerUnit;
+  paddingPixels_ = paddingPixels;
+  refreshColumnWidths();
 }
 
 void GridView::mousePressEvent(QMouseEvent* event) {

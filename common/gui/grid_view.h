@@ -44,6 +44,11 @@ class GridView : public QTableView {
   int pixelsForWidth(double width) const;
   double widthForPixels(int pixels) const;  // rounded to hundredths
 
+  // A window whose stored widths were chosen for a wider unit than a digit
+  // of our font says how many digits one unit is (the default 1) and how
+  // many pixels each column gets beyond its units (default 0).
+  void setWidthUnit(double digitsPerUnit, int paddingPixels);
+
  signals:
   void headerClicked(long col);
   void cellClicked(long col, long row);
@@ -68,6 +73,8 @@ class GridView : public QTableView {
   void reportUserResizes();
 
   std::unique_ptr<GridTableModel> model_;
+  double digitsPerUnit_ = 1;
+  int paddingPixels_ = 0;
   bool applyingWidths_ = false;
   bool headerMouseDown_ = false;
   QList<int> resizedSections_;  // by the user's drag on the header, reported when it ends

@@ -19,8 +19,10 @@ std::string executablePath() {
 
 std::string programFolder() {
   if (const char* dir = std::getenv("KV_APPDIR"); dir && *dir) return dir;
-  return std::filesystem::path(executablePath()).parent_path().string();
+  return executableFolder();
 }
+
+std::string executableFolder() { return std::filesystem::path(executablePath()).parent_path().string(); }
 
 std::string windowsFolder() {
   if (const char* dir = std::getenv("KV_WINDIR"); dir && *dir) return dir;

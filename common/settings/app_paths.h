@@ -16,6 +16,10 @@ std::string windowsFolder();
 // The running executable's name without folder and extension ("KVAnalyze").
 std::string executableName();
 
+// The folder of the running executable (where the suite's programs lie
+// side by side).
+std::string executableFolder();
+
 // Joins a folder and a name with the platform separator, adding it only
 // when the folder does not already end in one.
 std::string joinPath(const std::string& folder, const std::string& name);

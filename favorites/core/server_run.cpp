@@ -33,11 +33,6 @@ class ServerPolicy : public GenerationPolicy {
   ServerProgress& progress_;
 };
 
-ErrorInfo errorInfoOf(const std::exception& e) {
-  if (const auto* kv = dynamic_cast<const KvError*>(&e)) return kv->info();
-  return {err::kSqlError, e.what()};
-}
-
 QueryScope scopeOf(const ServerRunSettings& settings) {
   QueryScope scope;
   scope.raceKey = settings.strRkey;

@@ -15,6 +15,9 @@ class ViewerPolicy : public GenerationPolicy {
   explicit ViewerPolicy(Ui& ui) : ui_(ui) {}
   bool beginFavorite(const std::string& name) override {
     ui_.progressLabel("本日のお気に入り【" + name + "】作成中");
+    // The windows keep painting; the viewer ignores its filter clicks while
+    // it is busy.
+    ui_.doEvents();
     return true;
   }
   void runnerWritten(const WrittenRace&) override {}
@@ -23,11 +26,6 @@ class ViewerPolicy : public GenerationPolicy {
  private:
   Ui& ui_;
 };
-
-ErrorInfo errorInfoOf(const std::exception& e) {
-  if (const auto* kv = dynamic_cast<const KvError*>(&e)) return kv->info();
-  return {err::kSqlError, e.what()};
-}
 
 QueryScope scopeOf(const ViewerRunSettings& settings, const ViewerFilters& filters) {
   QueryScope scope;

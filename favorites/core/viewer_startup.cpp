@@ -70,7 +70,7 @@ ViewerStartup openViewerStore(ViewerSession& viewer, Ui& ui, const std::string& 
     const std::string text =
         "KVAnalyze.mdbが存在しないため処理を中止します。一度ＫＶＡを起動後再度行って下さい";
     ui.message(text, MsgIcon::None, kViewerTitle);
-    return {false, text};
+    return {false, text, true};
   }
   viewer.store = db::DBOpn(viewer.catalog.strDBName);
   if (!viewer.store) {

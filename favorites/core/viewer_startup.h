@@ -31,6 +31,7 @@ void applyCommandLine(ViewerRunSettings& settings, const ViewerCommandLine& comm
 struct ViewerStartup {
   bool ok = false;
   std::string failure;  // why the program must end, when !ok
+  bool shown = false;   // the failure's message has been shown to the user
 };
 
 // Steps up to the open store: reads VELK.INI and the trimmed catalog, names

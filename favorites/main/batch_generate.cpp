@@ -3,19 +3,11 @@
 #include <iostream>
 
 #include "common/text/command_line.h"
-#include "common/ui/console_ui.h"
-#include "common/ui/error_echo.h"
 #include "favorites/core/viewer_generator.h"
-#include "favorites/core/viewer_startup.h"
-
-#ifndef KV_VERSION
-#define KV_VERSION "1.0.0"
-#endif
+#include "favorites/main/headless_viewer.h"
 
 namespace kv::favorites {
 namespace {
-
-constexpr const char* kProgram = "KVFavorites";
 
 bool isDateText(const std::string& text) {
   if (text.size() != 10 || text[4] != '/' || text[7] != '/') return false;
@@ -74,25 +66,14 @@ const char* generateHelp() {
 }
 
 int runGenerateCommand(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  const auto options = parseGenerateArguments(args, error);
-  if (!options) {
-    std::cerr << kProgram << ": " << error << "\n\n" << generateHelp();
-    return kGenerateBadArguments;
-  }
-  return runGenerate(*options);
+  return runCommandLine(argc, argv, parseGenerateArguments, generateHelp(), kGenerateBadArguments, runGenerate);
 }
 
 int runGenerate(const GenerateOptions& options) {
-  ConsoleUi ui("本日のお気に入り");
-  ViewerSession viewer;
-  ErrorEcho errors(kProgram);
-  const ViewerStartup started = openViewerStore(viewer, ui, KV_VERSION);
-  if (!started.ok) {
-    std::cerr << kProgram << ": " << started.failure << '\n';
-    return kGenerateStartupFailed;
-  }
+  HeadlessViewer headless;
+  if (!headless.start()) return kGenerateStartupFailed;
+  ConsoleUi& ui = headless.ui;
+  ViewerSession& viewer = headless.session;
   ViewerCommandLine commandLine;
   commandLine.raceKey = options.raceKey;
   commandLine.noLateInfo = options.noLateInfo;

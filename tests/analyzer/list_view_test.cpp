@@ -8,6 +8,7 @@
 #include "analyzer/core/list/list_row_query.h"
 #include "analyzer/core/list/list_view.h"
 #include "analyzer/core/query/query_parts.h"
+#include "common/process/race_viewer.h"
 #include "common/text/private_profile.h"
 #include "tests/analyzer/race_fixture.h"
 
@@ -337,7 +338,7 @@ TEST_F(ListViewTest, DoubleClickHandsTheRaceKeyToTheViewerButNotFromTheTitleRow)
   EXPECT_EQ(listedRaceKey(f.window.vaSpread4, 0, false), std::nullopt);
   const auto key = listedRaceKey(f.window.vaSpread4, 4, false);
   ASSERT_EQ(key, std::optional<std::string>("06240111"));
-  ASSERT_TRUE(writeViewerRaceKey(f.dir.path(), *key));
+  ASSERT_TRUE(writeRaceViewerKey(f.dir.path(), *key));
   EXPECT_EQ(getPrivateProfileString("KVView", "RACE_KEY", "", f.dir.file("KVView.ini")), "06240111");
   f.db().Execute("INSERT INTO 一覧表示設定 VALUES ('基本','馬名',0,5)");
   showListLayout(f.state, f.window, f.ui, "基本");

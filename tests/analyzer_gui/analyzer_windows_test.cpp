@@ -29,8 +29,9 @@
 #include "analyzer/gui/main_window.h"
 #include "analyzer/gui/pair_bet_window.h"
 #include "analyzer/gui/program_launcher.h"
-#include "analyzer/gui/running_programs.h"
 #include "common/log/error_logger.h"
+#include "common/process/race_viewer.h"
+#include "common/process/running_processes.h"
 #include "common/db/connection.h"
 #include "common/text/cp932.h"
 #include "tests/gui/support/gui_test_main.h"
@@ -398,15 +399,12 @@ class AnalyzerWindowsTest : public QObject {
     QCOMPARE(window->model().vaSpread1.title(1), std::string("開催場所"));
   }
 
-  void theRaceViewerStartsOnceAndAMissingOneIsOnlyLogged() {
+  void theRaceViewerStartsOnceAndAMissingAddInIsOnlyLogged() {
     kv::analyzer::AnalyzerState& state = program_->state();
     const std::string viewer = folder_.app + "/KVView";
     const std::string starts = dir_.file("kvview_starts.txt");
-    // A stand-in viewer: notes its process id, waits, and takes its wait
-    // along when it is ended.
-    kv::writeFileBytes(viewer, "#!/bin/sh\nsleep 30 &\ntrap 'kill $!; exit 0' TERM\necho $$ >> '" + starts +
-                                   "'\nwait\n");
-    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    std::filesystem::copy_file(KV_FAKE_VIEWER_BIN, viewer);
+    qputenv("KV_FAKE_VIEWER_LOG", QByteArray::fromStdString(starts));
     QVERIFY(kv::analyzer::gui::subViewStart(state));
     QTRY_VERIFY(!kv::readFileBytes(starts).empty());
     const std::string pid = kv::readFileBytes(starts);
@@ -415,13 +413,12 @@ class AnalyzerWindowsTest : public QObject {
     QTest::qWait(300);
     QCOMPARE(kv::readFileBytes(starts), pid);
     ::kill(std::stoi(pid), SIGTERM);
-    QTRY_VERIFY(!kv::analyzer::gui::isProgramRunning({"KVView"}));
 
-    std::filesystem::remove(viewer);
-    QVERIFY(!kv::analyzer::gui::subViewStart(state));
+    // An add-in that is not there: no message, a log entry naming it.
+    QVERIFY(!kv::analyzer::gui::subGraphStart(state, "東京中山【】"));
     const auto& logged = kv::errorLogger().lastError();
     QVERIFY(logged);
-    QVERIFY(QString::fromStdString(logged->description).contains(QStringLiteral("KVView")));
+    QVERIFY(QString::fromStdString(logged->description).contains(QStringLiteral("KVGraph")));
   }
 
   void aResultWidthChangeInsertsItsSetting() {

@@ -75,6 +75,17 @@ class GridViewTest : public QObject {
     QCOMPARE(view.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
   }
 
+  // A window's wider unit: the widths take it, and a user's width still
+  // comes back to the same pixels.
+  void aWiderWidthUnit() {
+    GridView& view = *view_;
+    const int digitWidth = view.pixelsForWidth(10);
+    view.setWidthUnit(1.9, 4);
+    QCOMPARE(view.pixelsForWidth(10), static_cast<int>(std::lround(digitWidth * 1.9)) + 4);
+    QCOMPARE(view.columnWidth(0), view.pixelsForWidth(12));
+    for (int pixels = 4; pixels <= 400; ++pixels) QCOMPARE(view.pixelsForWidth(view.widthForPixels(pixels)), pixels);
+  }
+
   void headerClickReportsTheGridColumn() {
     GridView& view = *view_;
     QSignalSpy header(&view, &GridView::headerClicked);

@@ -1,8 +1,9 @@
 #pragma once
 // Handing a listed run's race to the race viewer add-in (KVView): a double
 // click on a data row of the runner list or the layout list writes the race
-// key into "KVView.ini" of the program folder; the caller then starts the
-// viewer (which starts nothing when it already runs).
+// key into "KVView.ini" of the program folder (common/process/race_viewer.h,
+// shared with KVFavorites); the caller then starts the viewer (which starts
+// nothing when it already runs).
 
 #include <optional>
 #include <string>
@@ -14,9 +15,5 @@ namespace kv::analyzer {
 // The race key of a double-clicked row: the last column of the layout list,
 // column 9 of the runner list. Nothing for the title row or a row outside.
 std::optional<std::string> listedRaceKey(const Grid& list, long row, bool layoutList);
-
-// Writes section "KVView", key "RACE_KEY" of appPath + "/KVView.ini". False
-// when the file cannot be written.
-bool writeViewerRaceKey(const std::string& appPath, const std::string& raceKey);
 
 }  // namespace kv::analyzer

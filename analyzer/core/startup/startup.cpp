@@ -24,12 +24,6 @@ constexpr const char* kAuthorPrompt = "お気に入りの作者名に使用す�
 
 bool isBlankUser(const std::string& user) { return user.empty() || user == " "; }
 
-std::int32_t toInt32(const db::Value& v, const char* column) {
-  auto n = db::toNumber(v);
-  if (!n) throw KvError(err::kTypeMismatch, std::string("色設定.") + column + " が数値ではありません");
-  return static_cast<std::int32_t>(*n);
-}
-
 // Undoes a step's open transaction; a failure to do so leaves it to SQLite,
 // which undoes it when the connection closes.
 void rollBack(db::Connection* db) {
@@ -402,16 +396,7 @@ void Startup::subDB_Set() {
 
 void Startup::readColorSettings() {
   if (!state_.dbMain) throw KvError(err::kDbFileNotFound, "データベース（" + state_.catalog.strDBName + "）を開けません");
-  auto rs = state_.dbMain->openDynaset("select * from 色設定");
-  ColorSettings& c = state_.colors;
-  c.回収率色 = toInt32(rs->field("回収率色"), "回収率色");
-  c.勝率色 = toInt32(rs->field("勝率色"), "勝率色");
-  c.連対率色 = toInt32(rs->field("連対率色"), "連対率色");
-  c.複勝率色 = toInt32(rs->field("複勝率色"), "複勝率色");
-  c.回収率値 = toInt32(rs->field("回収率値"), "回収率値");
-  c.勝率値 = toInt32(rs->field("勝率値"), "勝率値");
-  c.連対率値 = toInt32(rs->field("連対率値"), "連対率値");
-  c.複勝率値 = toInt32(rs->field("複勝率値"), "複勝率値");
+  state_.colors = store::readColorSettings(*state_.dbMain);
 }
 
 bool Startup::mnuDB_Init() {
