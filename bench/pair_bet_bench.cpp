@@ -51,15 +51,12 @@ struct Bench : kv::bench::BenchAnalyzer {
     w.vaSpread3.setText(ka::cond::kColName, 1, ka::cond::kExtendedName);
     w.vaSpread3.setText(ka::cond::kColValue, 1, where);
     w.chkSeigen = limited;
-    w.setAnalysisKind(kind);
+    w.setAnalysisKind(static_cast<ka::AnalysisKind>(kind));
     if (kind == 2) w.txtJiku = "一番人気";
     return w;
   }
 
-  bool analyse(ka::AnalysisWindowModel& w, int kind) {
-    state.intBunsekiMode = kind;
-    return ka::subBunseki(state, w, ui, true);
-  }
+  bool analyse(ka::AnalysisWindowModel& w) { return ka::subBunseki(state, w, ui, true); }
 };
 
 struct Ratio {
@@ -104,7 +101,7 @@ int main(int argc, char** argv) {
   if (only == "--box-only" || only == "--flow-only") {
     const int kind = only == "--box-only" ? 1 : 2;
     auto w = b.window(kind, kind == 1 ? topThree : everyRunner, true);
-    std::printf("%s: %.3f s\n", only.c_str(), seconds([&] { b.analyse(w, kind); }));
+    std::printf("%s: %.3f s\n", only.c_str(), seconds([&] { b.analyse(w); }));
     return 0;
   }
 
@@ -113,17 +110,17 @@ int main(int argc, char** argv) {
   const std::string boxSql = ka::funSqlCreateUma(b.state, box, 1);
   {
     auto probe = b.window(1, topThree, true);
-    if (!b.analyse(probe, 1)) std::printf("BOX analysis failed\n");
+    if (!b.analyse(probe)) std::printf("BOX analysis failed\n");
     std::printf("BOX rows of the result:\n");
     printRows(probe.vaSpread2);
   }
   compare(b, boxSql, [&] {
     auto w = b.window(1, topThree, true);
-    b.analyse(w, 1);
+    b.analyse(w);
   }).print("BOX, top three of every race, no keys, list of 2000", 1.3);
   compare(b, boxSql, [&] {
     auto w = b.window(1, topThree, false);
-    b.analyse(w, 1);
+    b.analyse(w);
   }).print("BOX, the same with the whole runner list", 1.3);
 
   // 2. Flow (kind 2): the favourite as axis, every other runner as partner.
@@ -137,13 +134,13 @@ int main(int argc, char** argv) {
               partners.reused() ? "prepared once and re-bound" : "built per axis");
   {
     auto probe = b.window(2, everyRunner, true);
-    if (!b.analyse(probe, 2)) std::printf("flow analysis failed\n");
+    if (!b.analyse(probe)) std::printf("flow analysis failed\n");
     std::printf("flow rows of the result:\n");
     printRows(probe.vaSpread2);
   }
   compare(b, flowSql, [&] {
     auto w = b.window(2, everyRunner, true);
-    b.analyse(w, 2);
+    b.analyse(w);
   }).print("flow (kind 2), favourite as axis, no keys, list of 2000", 4.0);
 
   if (!kv::errorLogger().entries().empty())

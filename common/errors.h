@@ -12,9 +12,13 @@ namespace kv {
 // engine and runtime used, so log entries read the same to our users).
 namespace err {
 inline constexpr long kInvalidCall = 5;         // invalid procedure call or argument
+inline constexpr long kOverflow = 6;            // a number too large for its field
 inline constexpr long kSubscript = 9;           // index outside its table
+inline constexpr long kDivisionByZero = 11;     // division by zero
 inline constexpr long kTypeMismatch = 13;       // a text that is not a number
 inline constexpr long kFileNotFound = 53;       // a file the routine needs is missing
+inline constexpr long kObjectNotSet = 91;       // an object (the store connection) that is not there
+inline constexpr long kInvalidNull = 94;        // Null where a value is needed
 inline constexpr long kPathAccess = 75;         // file or folder not accessible
 inline constexpr long kDuplicateKey = 457;      // a name already in a collection
 inline constexpr long kDbFileNotFound = 3024;   // database file not found
@@ -26,6 +30,8 @@ inline constexpr long kNotADatabase = 3343;     // file is not a database
 inline constexpr long kDbExclusive = 3356;      // database held exclusively elsewhere
 inline constexpr long kSqlError = 3000;         // any other SQL failure
 inline constexpr long kCancelled = 18;          // the user cancelled
+
+inline constexpr const char* kObjectNotSetText = "オブジェクト変数が設定されていません。";  // kObjectNotSet
 }  // namespace err
 
 // The error a procedure reports: a number and a description.

@@ -1,6 +1,8 @@
 #pragma once
 // The analyzer's program-wide state: filled by start-up, read by every
-// command for the life of the program.
+// command for the life of the program. What belongs to one analysis window
+// (its analysis kind, its grids) lives in that window's model, so that windows
+// open side by side never change each other.
 
 #include <set>
 #include <string>
@@ -26,11 +28,13 @@ struct AnalyzerState {
   std::string strUser;          // author name; " " when none was registered
   db::ConnectionPtr dbMain;     // the one connection to the store
   ColorSettings colors;
-  int intBunsekiMode = 0;       // analysis kind of the active window: 0 単複, 1 BOX, 2 流し相手, 3 流し軸馬
-  int keyColumnCount = 0;       // key columns of the active pair-bet result (also kept in vaSpread2.Tag)
   // List-layout items the catalog does not know that the user has been told
   // about ("layout\titem"): each is shown once per run of the program.
   std::set<std::string> reportedLayoutItems;
 };
+
+// The store connection dbMain, for commands that need it: throws KvError 91
+// (err::kObjectNotSet) when start-up has not opened it or it was closed.
+db::Connection& requireDbMain(const AnalyzerState& state);
 
 }  // namespace kv::analyzer

@@ -137,31 +137,23 @@ void AnalysisWindow::refreshFromModel() {
 void AnalysisWindow::showAnalysisKind() {
   const bool was = syncing_;
   syncing_ = true;
-  optSyurui_[std::clamp(model_.optSyurui, 0, 3)]->setChecked(true);
+  optSyurui_[std::clamp(model_.optSyurui(), 0, 3)]->setChecked(true);
   for (int tab = 0; tab < 4; ++tab) tabs_->setTabText(tab, q(model_.tabCaption(tab)));
-  const bool flow = model_.optSyurui == 2 || model_.optSyurui == 3;
+  const AnalysisKind kind = model_.analysisKind();
+  const bool flow = kind == AnalysisKind::PairPartnerFlow || kind == AnalysisKind::PairAxisFlow;
   lblJiku_->setText(q(model_.lblJiku));
   for (QWidget* w : std::initializer_list<QWidget*>{lblJiku_, txtJiku_, cmdFavorite1_, chkJikuGroup_})
     w->setVisible(flow);
-  setWindowIcon(style()->standardIcon(model_.optSyurui == 0 ? QStyle::SP_FileIcon : QStyle::SP_FileDialogDetailedView));
+  setWindowIcon(style()->standardIcon(!isPairBetKind(kind) ? QStyle::SP_FileIcon : QStyle::SP_FileDialogDetailedView));
   syncing_ = was;
 }
 
-void AnalysisWindow::activate() {
-  session_.state.intBunsekiMode = model_.optSyurui;
-  session_.state.keyColumnCount = std::atoi(model_.vaSpread2.tag().c_str());
-}
-
 bool AnalysisWindow::runAnalysis() {
-  activate();
   // The analysis writes into a copy: a cancelled run must not leave half a
   // result in place of the previous one.
   AnalysisWindowModel work = model_;
   const bool done = subBunseki(session_.state, work, session_.ui);
-  if (session_.ui.progressCancelled()) {
-    activate();
-    return false;
-  }
+  if (session_.ui.progressCancelled()) return false;
   model_ = std::move(work);
   refreshFromModel();
   return done;
@@ -231,7 +223,6 @@ void AnalysisWindow::exportCsv(bool list) {
 }
 
 void AnalysisWindow::copySql() {
-  activate();
   session_.ui.setClipboardText(funSqlCreate2(session_.state, model_));
 }
 
@@ -277,7 +268,6 @@ bool AnalysisWindow::confirmClose() {
       {model_.Caption + kChangedQuestion, MsgButtons::YesNoCancel, MsgIcon::Question, {}, true});
   if (answer == MsgAnswer::Cancel) return false;
   if (answer == MsgAnswer::No) return true;
-  activate();
   FavoriteDialogValues values;
   return favoAddOnClose(session_.state, model_, values, favoriteNamePrompt(this), session_.ui);
 }

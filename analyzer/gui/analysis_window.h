@@ -59,10 +59,6 @@ class AnalysisWindow : public QWidget {
 
   // Shows everything the model holds (after the core changed it).
   void refreshFromModel();
-  // The window became the active document: the program-wide analysis kind
-  // and key-column count follow it.
-  void activate();
-
   // subBunseki on this window. A cancelled run leaves the previous results
   // as they were. True when results were written.
   bool runAnalysis();

@@ -111,8 +111,7 @@ QWidget* AnalysisWindow::buildConditionPage() {
   kindLayout->addWidget(cmdFavorite1_, 3, 1, Qt::AlignLeft);
   kindLayout->addWidget(chkJikuGroup_, 4, 0, 1, 2);
   connect(kindGroup, &QButtonGroup::idClicked, this, [this](int id) {
-    model_.setAnalysisKind(id);
-    activate();
+    model_.setAnalysisKind(static_cast<AnalysisKind>(id));
     showAnalysisKind();
   });
 

@@ -55,7 +55,6 @@ MainWindow::MainWindow(AnalyzerSession session, QWidget* parent) : QMainWindow(p
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
-  connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::onDocumentActivated);
 
   try {
     placement().restore(*this);
@@ -107,7 +106,6 @@ AnalysisWindow& MainWindow::LoadNewDoc() {
     }
   });
   showDocument(window, q(window->model().Caption));
-  window->activate();
   return *window;
 }
 
@@ -136,10 +134,7 @@ AnalysisWindow* MainWindow::windowOf(const AnalysisWindowModel& model) const {
 }
 
 void MainWindow::refreshAnalysisWindow(AnalysisWindowModel& model) {
-  if (AnalysisWindow* w = windowOf(model)) {
-    w->refreshFromModel();
-    w->activate();
-  }
+  if (AnalysisWindow* w = windowOf(model)) w->refreshFromModel();
 }
 
 AnalysisWindow* MainWindow::activeAnalysisWindow() const {
@@ -155,10 +150,6 @@ PairBetWindow* MainWindow::activePairBetWindow() const {
 ConditionViewerWindow* MainWindow::activeViewerWindow() const {
   QMdiSubWindow* sub = mdi_->activeSubWindow();
   return sub ? qobject_cast<ConditionViewerWindow*>(sub->widget()) : nullptr;
-}
-
-void MainWindow::onDocumentActivated() {
-  if (AnalysisWindow* w = activeAnalysisWindow()) w->activate();
 }
 
 void MainWindow::guarded(const char* procedure, const std::function<void()>& run) {
@@ -187,7 +178,6 @@ bool MainWindow::openConditionFile(const std::string& path) {
   window.setCaption(captionFromPath(path));
   window.setTag(path);
   window.refreshFromModel();
-  window.activate();
   if (skipped != 0) session_.ui.message(std::string(kSkippedConditions) + "\n" + path, MsgIcon::Exclamation);
   return true;
 }
@@ -227,7 +217,6 @@ bool MainWindow::saveConditions(const std::string& dialogTitle, bool presetCapti
   guarded("mnuSave_Click", [&] {
     std::string target = path;
     if (analysis) {
-      analysis->activate();
       subJoukenSave(session_.state, analysis->model(), target, JoukenSaveMode::File, true, session_.ui);
       if (askAlways || tag.empty()) {
         analysis->setCaption(captionFromPath(path));

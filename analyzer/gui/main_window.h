@@ -87,7 +87,6 @@ class MainWindow : public QMainWindow {
   // One above the other (each the full width), or side by side.
   void tileDocuments(bool sideBySide);
   void showDocument(QWidget* document, const QString& caption);
-  void onDocumentActivated();
   void refreshAnalysisWindow(AnalysisWindowModel& model);
   AnalysisWindow* windowOf(const AnalysisWindowModel& model) const;
   bool saveConditions(const std::string& dialogTitle, bool presetCaption, bool askAlways);

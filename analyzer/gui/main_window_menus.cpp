@@ -109,7 +109,6 @@ void MainWindow::buildMenus() {
   addSeparator(favorite, "mnuSep5");
   addCommand(favorite, "mnuFavoAdd", "お気に入りに追加", withWindow([this, &state, &ui](AnalysisWindow& w) {
                guarded("mnuFavoAdd_Click", [&] {
-                 w.activate();
                  FavoriteDialogValues values;
                  mnuFavoAdd(state, w.model(), values, favoriteNamePrompt(this), ui);
                  w.refreshFromModel();

@@ -173,8 +173,9 @@ int runBatchRun(const BatchRunOptions& options) {
   }
 
   if (options.printSql) {
-    const std::string sql = state.intBunsekiMode <= 0 ? funSqlCreate2(state, window)
-                                                      : funSqlCreateUma(state, window, state.intBunsekiMode);
+    const std::string sql = isPairBetKind(window.analysisKind())
+                                ? funSqlCreateUma(state, window, window.optSyurui())
+                                : funSqlCreate2(state, window);
     std::cout << sql << "\n\n";
   }
 
@@ -185,7 +186,7 @@ int runBatchRun(const BatchRunOptions& options) {
   }
 
   // Pair-bet results have their own columns: they print as a plain table.
-  const std::string report = state.intBunsekiMode >= 1       ? pairBetTable(window.vaSpread2)
+  const std::string report = isPairBetKind(window.analysisKind()) ? pairBetTable(window.vaSpread2)
                              : options.report == ReportKind::Full ? funTextReportFull(window)
                                                                   : funTextReportShort(window);
   std::cout << withLineFeeds(report) << std::flush;

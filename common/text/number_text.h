@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kv {
+#include "common/errors.h"
 
-namespace err {
-inline constexpr long kOverflow = 6;  // a number too big for its integer type
-}
+namespace kv {
 
 // The value as a 16-bit integer. Throws KvError 13 (型が一致しません) when the
 // text is not a number and KvError 6 (オーバーフローしました) when it does not fit.

@@ -7,9 +7,6 @@
 namespace kv::favorites {
 namespace {
 
-// Full-width digits of the payout column names.
-constexpr const char* kDigits[] = {"１", "２", "３", "４", "５"};
-
 int columnOf(const db::Statement& statement, const std::string& name) {
   const std::string folded = db::foldName(name);
   for (int i = 0; i < statement.columnCount(); ++i)
@@ -25,12 +22,13 @@ std::int64_t wholeNumber(const db::Value& value) {
 }  // namespace
 
 PayoutLookup::PayoutLookup(db::Connection& db, const std::string& payoutQuery) : statement_(db.prepare(payoutQuery)) {
-  for (int n = 0; n < 3; ++n)
-    winColumns_.emplace_back(columnOf(statement_, std::string("単勝馬番") + kDigits[n]),
-                             columnOf(statement_, std::string("単勝払戻") + kDigits[n]));
-  for (int n = 0; n < 5; ++n)
-    placeColumns_.emplace_back(columnOf(statement_, std::string("複勝馬番") + kDigits[n]),
-                               columnOf(statement_, std::string("複勝払戻") + kDigits[n]));
+  const auto columns = [this](race::PayoutKind kind, std::vector<std::pair<int, int>>& out) {
+    for (std::size_t slot = 0; slot < race::payoutSlotCount(kind); ++slot)
+      out.emplace_back(columnOf(statement_, race::payoutNumberColumn(kind, slot)),
+                       columnOf(statement_, race::payoutAmountColumn(kind, slot)));
+  };
+  columns(race::PayoutKind::Win, winColumns_);
+  columns(race::PayoutKind::Place, placeColumns_);
 }
 
 const PayoutLookup::RacePayouts& PayoutLookup::raceRow(std::string_view raceKey) {
@@ -59,14 +57,18 @@ const PayoutLookup::RacePayouts& PayoutLookup::raceRow(std::string_view raceKey)
 }
 
 RunnerPayouts PayoutLookup::forRunner(std::string_view raceKey, std::optional<std::string_view> runnerNumber) {
-  const RacePayouts& race = raceRow(raceKey);
-  auto first = [&](const std::vector<Slot>& slots) -> std::int64_t {
-    if (!runnerNumber) return 0;
-    for (const Slot& slot : slots)
-      if (slot.number && *slot.number == *runnerNumber) return slot.payout;
-    return 0;
+  const RacePayouts& payouts = raceRow(raceKey);
+  // A race without a payout row has no slots: nothing matches.
+  const auto payout = [&](race::PayoutKind kind, const std::vector<Slot>& slots) {
+    return race::payoutOf<std::int64_t>(
+        kind, runnerNumber,
+        [&](std::size_t slot) -> std::optional<std::string_view> {
+          if (slot >= slots.size() || !slots[slot].number) return std::nullopt;
+          return *slots[slot].number;
+        },
+        [&](std::size_t slot) { return slots[slot].payout; });
   };
-  return {first(race.win), first(race.place)};
+  return {payout(race::PayoutKind::Win, payouts.win), payout(race::PayoutKind::Place, payouts.place)};
 }
 
 }  // namespace kv::favorites

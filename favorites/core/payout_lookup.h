@@ -14,6 +14,7 @@
 #include "common/db/connection.h"
 #include "common/db/statement.h"
 #include "common/db/value.h"
+#include "common/race/payout_slots.h"
 
 namespace kv::favorites {
 
@@ -28,10 +29,9 @@ class PayoutLookup {
   // names of the run's date mode.
   PayoutLookup(db::Connection& db, const std::string& payoutQuery);
 
-  // Win payout: 単勝払戻n of the first n (1-3) whose 単勝馬番n equals the
-  // runner's number; place payout likewise over 複勝馬番１-５. Equality is
-  // that of the stored values (a Null number matches nothing). 0 when none
-  // matches or the race has no payout row.
+  // Win and place payouts by the payout row's one rule
+  // (common/race/payout_slots.h), comparing the stored values as text; a
+  // Null payout counts 0, and so does a race without a payout row.
   // runnerNumber: the runner's 馬番 as text, nothing when it is Null.
   RunnerPayouts forRunner(std::string_view raceKey, std::optional<std::string_view> runnerNumber);
 

@@ -1,6 +1,7 @@
 #include "favorites/core/server_run.h"
 
 #include "common/db/access_layer.h"
+#include "common/db/transaction.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 #include "common/settings/app_paths.h"
@@ -41,14 +42,6 @@ QueryScope scopeOf(const ServerRunSettings& settings) {
   return scope;
 }
 
-void rollBack(db::Connection& db) {
-  try {
-    if (db.inTransaction()) db.Rollback();
-  } catch (const std::exception& e) {
-    errorLogger().error(errorInfoOf(e), kProcedure);
-  }
-}
-
 }  // namespace
 
 bool funFavoCreate(const TrimmedCatalog& catalog, const ServerRunSettings& settings, ServerProgress& progress) {
@@ -64,14 +57,14 @@ bool funFavoCreate(const TrimmedCatalog& catalog, const ServerRunSettings& setti
 
     // One transaction: a cancelled or failing run leaves both tables as
     // they were.
-    db->BeginTrans();
+    db::Transaction transaction(*db);
     db->Execute(serverDeleteStatement(settings.strRkey));
     const std::vector<FavoriteRow> favorites =
         readFavorites(*db, favoritesStatement(settings.intChoku), settings.intChoku);
     ServerPolicy policy(progress);
     writeMatches(*db, catalog, scopeOf(settings), settings.intChoku, favorites, policy, generation);
     if (generation.cancelled) {
-      rollBack(*db);
+      transaction.rollback();
       db->Close();
       return false;
     }
@@ -79,15 +72,13 @@ bool funFavoCreate(const TrimmedCatalog& catalog, const ServerRunSettings& setti
     progress.setLblMsg("お気に入り該当馬作成中");
     rebuildTally(*db);
     progress.setLblMsg("お気に入り該当馬作成完了");
-    db->CommitTrans();
+    transaction.commit();
     committed = true;
     db->Close();
   } catch (const std::exception& e) {
+    // The transaction was rolled back as the block was left.
     errorLogger().error(errorInfoOf(e), kProcedure);
-    if (db) {
-      rollBack(*db);
-      db->Close();
-    }
+    if (db) db->Close();
   }
   // Rows rolled back were never written, as far as the caller can see.
   return committed && generation.wroteRows;

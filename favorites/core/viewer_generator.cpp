@@ -1,5 +1,8 @@
+#include <optional>
+
 #include "favorites/core/viewer_generator.h"
 
+#include "common/db/transaction.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 #include "favorites/core/run_statements.h"
@@ -47,12 +50,11 @@ GenerationProgress generateForViewer(ViewerSession& viewer, Ui& ui, const Viewer
   // Every row goes in one transaction, committed however the run ends: the
   // rows written before an error stay, as they would row by row, while the
   // store file is synced once instead of once per row.
-  bool began = false;
+  std::optional<db::Transaction> transaction;
   try {
-    if (!db) throw KvError(91, "ストアが開かれていません");
+    if (!db) throw KvError(err::kObjectNotSet, "ストアが開かれていません");
     log.notice("本日のお気に入り作成開始", kProcedure);
-    db->BeginTrans();
-    began = true;
+    transaction.emplace(*db);
     db->Execute(viewerDeleteStatement(viewer.settings.raceKey, filters));
     db->Execute("delete from Tお気に入り該当馬");
     log.notice("旧データ削除完了", kProcedure);
@@ -64,21 +66,16 @@ GenerationProgress generateForViewer(ViewerSession& viewer, Ui& ui, const Viewer
     log.notice("本日のお気に入り一覧作成完了", kProcedure);
 
     rebuildTally(*db);
-    db->CommitTrans();
-    began = false;
+    transaction->commit();
     log.notice("お気に入り該当馬作成完了", kProcedure);
   } catch (const std::exception& e) {
     log.error(errorInfoOf(e), kProcedure);
-    if (began) {
+    if (transaction && transaction->isOpen()) {
       try {
-        db->CommitTrans();
+        transaction->commit();
       } catch (const std::exception& commitError) {
+        // The guard rolls back what could not be committed.
         log.error(errorInfoOf(commitError), kProcedure);
-        try {
-          db->Rollback();
-        } catch (const std::exception&) {
-          // The connection is unusable; the error above says why.
-        }
       }
     }
   }

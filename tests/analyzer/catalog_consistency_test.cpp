@@ -99,7 +99,7 @@ struct Workbench : test::StartedAnalyzer {
       grid.setText(cond::kColTargetIndex, row, std::to_string(r.target));
     }
     window.txtKomoku[0] = key;
-    window.setAnalysisKind(0);
+    window.setAnalysisKind(AnalysisKind::SingleHorse);
   }
 
   struct Outcome {

@@ -179,11 +179,10 @@ TEST_F(ConditionTextTest, ReadsEveryElementBack) {
   fillFullWindow(state, window);
   const std::string text = textOf(window);
 
-  state.intBunsekiMode = 0;
   AnalysisWindowModel back;
   EXPECT_EQ(subJoukenLoad(state, back, text, JoukenLoadMode::Text), 0);
-  EXPECT_EQ(state.intBunsekiMode, 2);
-  EXPECT_EQ(back.optSyurui, 2);
+  EXPECT_EQ(back.analysisKind(), AnalysisKind::PairPartnerFlow);
+  EXPECT_EQ(back.optSyurui(), 2);
   EXPECT_EQ(back.lblJiku, "軸馬のお気に入り");
   EXPECT_EQ(back.txtJiku, "軸馬お気に入り");
   EXPECT_TRUE(back.chkJikuGroup);
@@ -428,7 +427,7 @@ TEST_F(ConditionTextTest, PairBetTitlesGiveTheKeyColumnCountRoundedHalfToEven) {
     SCOPED_TRACE(c.titles);
     AnalysisWindowModel back;
     subJoukenLoad(state, back, std::string("MODE, 1,,0\r\n") + c.titles + "\r\n", JoukenLoadMode::Text);
-    EXPECT_EQ(state.keyColumnCount, c.keys);
+    EXPECT_EQ(back.keyColumnCount, c.keys);
     EXPECT_EQ(back.vaSpread2.Tag(), " " + std::to_string(c.keys));
     EXPECT_EQ(back.vaSpread2.columnWidth(2), 0) << "untitled columns are hidden";
   }
@@ -517,10 +516,9 @@ TEST_F(ConditionTextTest, CatalogIndexOutsideTheCatalogSkipsTheRowAndLogsTheLine
 
 TEST_F(ConditionTextTest, AnalysisKindOutsideItsRangeIsLoggedAndReadAsSingleHorse) {
   AnalysisWindowModel back;
-  state.intBunsekiMode = 3;
+  back.setAnalysisKind(AnalysisKind::PairAxisFlow);
   subJoukenLoad(state, back, "MODE, 7,x,1\r\n", JoukenLoadMode::Text);
-  EXPECT_EQ(state.intBunsekiMode, 0);
-  EXPECT_EQ(back.optSyurui, 0);
+  EXPECT_EQ(back.analysisKind(), AnalysisKind::SingleHorse);
   EXPECT_EQ(test::loggedErrors(),
             std::vector<std::string>{"subJoukenLoad|分析の種類が範囲外です:  7 (条件テキスト 行 1: MODE, 7,x,1)"});
 }
@@ -550,14 +548,12 @@ TEST_F(ConditionTextTest, ViewerWindowKeepsItsSplitterAndShowsWholeNumbers) {
   EXPECT_EQ(plain.vaSpread2.text(4, 1), "20.0") << "an analysis window ignores K009";
 }
 
-TEST_F(ConditionTextTest, DisplayWindowTakesConditionsOnlyAndLeavesTheKindAlone) {
+TEST_F(ConditionTextTest, DisplayWindowTakesConditionsOnly) {
   fillFullWindow(state, window);
   const std::string text = textOf(window);
-  state.intBunsekiMode = 1;
   ConditionDisplayModel display;
   EXPECT_EQ(subJoukenLoad(state, display, text, JoukenLoadMode::Text), 0);
   EXPECT_EQ(display.vaSpread3.MaxRows(), 7);
-  EXPECT_EQ(state.intBunsekiMode, 1);
   EXPECT_TRUE(test::loggedErrors().empty());
 }
 

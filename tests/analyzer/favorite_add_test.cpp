@@ -27,7 +27,7 @@ TEST(FavoriteStatisticsTest, GridWidthDecidesHowManyStatisticsAreKept) {
 
 TEST_F(FavoriteAddTest, PairBetKindDoesNothing) {
   condition("距離", 0, "1600,2000");
-  state.intBunsekiMode = 1;
+  window.setAnalysisKind(AnalysisKind::PairBox);
   EXPECT_EQ(add(answeringDialog("A")), FavoAddOutcome::NotApplicable);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(count("お気に入り"), 0);
@@ -171,7 +171,7 @@ TEST_F(FavoriteAddTest, ClosingPathKeepsTheWindowOpenUnlessStored) {
   condition("距離", 0, "1600,2000");
   analyse();
   EXPECT_FALSE(favoAddOnClose(state, window, values, answeringDialog(""), ui));
-  state.intBunsekiMode = 1;  // the closing path does not look at the kind
+  window.setAnalysisKind(AnalysisKind::PairBox);  // the closing path does not look at the kind
   EXPECT_TRUE(favoAddOnClose(state, window, values, answeringDialog("閉じる時"), ui));
   EXPECT_EQ(count("お気に入り"), 1);
 }

@@ -108,8 +108,7 @@ inline void fillResultGrid(Grid& g) {
 // A pair-bet window with every element of the condition text in use.
 inline void fillFullWindow(AnalyzerState& state, AnalysisWindowModel& w) {
   const Catalog& c = state.catalog;
-  state.intBunsekiMode = 2;
-  w.setAnalysisKind(2);
+  w.setAnalysisKind(AnalysisKind::PairPartnerFlow);
   w.txtJiku = "軸馬お気に入り";
   w.chkJikuGroup = true;
   prepareConditionGrid(w);

@@ -112,6 +112,36 @@ TEST_F(PairBetBatchTest, UmarenFlowAndBoxFromFavorites) {
   EXPECT_EQ(field(csvLines[4], 4), field(csvLines[4], 1));
 }
 
+// A flow's favorite that is not stored cannot stand for every runner: the
+// file is refused like a condition set whose favorite reference names nothing.
+TEST_F(PairBetBatchTest, AFlowWhoseFavoriteIsNotStoredIsNotAnalysed) {
+  addFavorites();
+  const struct {
+    const char* mode;
+    const char* row;
+    const char* description;
+  } cases[] = {
+      {"MODE, 2,無い軸,0", "軸馬のお気に入り＝［無い軸］", "このお気に入りは登録されていません"},
+      {"MODE, 3,無い組,1", "相手馬のお気に入り＝［無い組］", "このグループのお気に入りは登録されていません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string file = dir.file("流し.kvb");
+    writeFileBytes(file, utf8ToCp932(std::string(c.mode) + "\r\nJ007,1200,1600\r\n"));
+    const RunResult r = run("--run " + shellQuoted(file) + " --sql");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, "") << "no statement, no table";
+    EXPECT_NE(r.err.find(std::string("条件からＷＨＥＲＥ文を作成できません。") + c.row + "：" + c.description),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("分析できませんでした"), std::string::npos) << r.err;
+  }
+  // A stored one runs.
+  const std::string file = dir.file("流し.kvb");
+  writeFileBytes(file, utf8ToCp932("MODE, 2,一番人気,0\r\nJ007,1200,1600\r\n"));
+  EXPECT_EQ(run("--run " + shellQuoted(file)).exitCode, 0);
+}
+
 TEST_F(PairBetBatchTest, UmarenArgumentsAreChecked) {
   RunResult r = run("--umaren");
   EXPECT_EQ(r.exitCode, 2);

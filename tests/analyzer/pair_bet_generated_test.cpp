@@ -83,8 +83,7 @@ TEST(PairBetGenerated, BoxUmarenMatchesPlainSqlOverThePayoutTable) {
   EXPECT_EQ(umaren[0]->Max, top);
 
   // The same through the analysis command, as the result grid shows it.
-  g.state.intBunsekiMode = 1;
-  window.setAnalysisKind(1);
+  window.setAnalysisKind(AnalysisKind::PairBox);
   ASSERT_TRUE(subBunseki(g.state, window, g.ui, true));
   EXPECT_EQ(window.vaSpread2.text(3 + 3, 1), std::to_string(tickets));  // 購入点数
   EXPECT_EQ(window.vaSpread2.text(3 + 4, 1), std::to_string(hits));     // 的中件数

@@ -27,8 +27,7 @@ class PairBetScanTest : public ::testing::Test {
   }
 
   bool analyse(int kind) {
-    f.state.intBunsekiMode = kind;
-    f.window.setAnalysisKind(kind);
+    f.window.setAnalysisKind(static_cast<AnalysisKind>(kind));
     return subBunseki(f.state, f.window, f.ui, false);
   }
 
@@ -67,7 +66,7 @@ TEST_F(PairBetScanTest, BoxWithoutKeysShowsFourRowsAndCountsEveryBet) {
   EXPECT_EQ(betLabels(), (std::vector<std::string>{"馬連", "ワイド", "馬単", "３連複"}));
   EXPECT_EQ(grid().columnCount(), 18);
   EXPECT_EQ(grid().Tag(), "0");
-  EXPECT_EQ(f.state.keyColumnCount, 0);
+  EXPECT_EQ(f.window.keyColumnCount, 0);
 
   // 馬連: ten pairs in race 1 (0102 hits 1000), three in race 2 (03-05 hits as 枠連 "35" 720).
   EXPECT_EQ(counts(1), "2/2/13/2/1000");

@@ -12,6 +12,7 @@
 #include "common/db/database_file.h"
 #include "common/db/db_errors.h"
 #include "common/db/snapshot_recordset.h"
+#include "common/db/transaction.h"
 #include "common/text/cp932.h"
 #include "common/ui/scripted_ui.h"
 #include "temp_app_folder.h"
@@ -420,6 +421,45 @@ TEST_F(DbAccessLayer, TransactionsCommitAndRollBack) {
   db->CommitTrans();
   auto other = DBOpn(app.file("store.mdb"));
   EXPECT_EQ(other->openSnapshot("select count(*) AS n from お気に入り")->text("n"), "2");
+}
+
+// The guard ends every transaction it began: committed, or rolled back when
+// its block is left by any exception (not only a KvError) or a return.
+TEST_F(DbAccessLayer, TransactionGuardRollsBackUnlessCommitted) {
+  auto db = DBOpn(makeStore());
+  const auto count = [&] { return db->openSnapshot("select count(*) AS n from お気に入り")->text("n"); };
+  const auto insert = [&](const char* name) {
+    db->Execute(std::string("INSERT INTO お気に入り (名称) VALUES ('") + name + "')");
+  };
+
+  EXPECT_THROW(
+      {
+        Transaction transaction(*db);
+        insert("b");
+        throw std::runtime_error("not a KvError");
+      },
+      std::runtime_error);
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(count(), "1");
+
+  {
+    Transaction outer(*db);
+    insert("d");
+    {
+      Transaction inner(*db);  // a savepoint: only its own rows go
+      insert("e");
+    }
+    outer.commit();
+    EXPECT_FALSE(outer.isOpen());
+  }
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(count(), "2");
+
+  Transaction cancelled(*db);
+  insert("f");
+  cancelled.rollback();
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(count(), "2");
 }
 
 TEST_F(DbAccessLayer, DuplicateKeyHasItsOwnNumber) {

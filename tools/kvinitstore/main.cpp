@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "common/db/connection.h"
+#include "common/db/transaction.h"
 #include "common/errors.h"
 #include "common/store/store_tables.h"
 
@@ -15,9 +16,9 @@ int main(int argc, char** argv) {
   }
   try {
     auto db = kv::db::Connection::create(argv[1]);
-    db->BeginTrans();
+    kv::db::Transaction transaction(*db);
     for (const auto& sql : kv::store::initialStoreStatements()) db->Execute(sql);
-    db->CommitTrans();
+    transaction.commit();
     db->Close();
   } catch (const kv::KvError& e) {
     std::cerr << "kvinitstore: " << argv[1] << ": " << e.what() << '\n';

@@ -69,9 +69,7 @@ std::string funFavoWhere(const Catalog& catalog, db::Connection& store, bool gro
 
 std::string funFavoWhere(const AnalyzerState& state, bool group, std::string_view name, bool raceLevel,
                          std::string_view havingOperator, std::string_view havingCount, long* favoritesFound) {
-  if (!state.dbMain || !state.dbMain->isOpen())
-    throw KvError(91, "オブジェクト変数または With ブロック変数が設定されていません。");
-  return funFavoWhere(state.catalog, *state.dbMain, group, name, raceLevel, havingOperator, havingCount,
+  return funFavoWhere(state.catalog, requireDbMain(state), group, name, raceLevel, havingOperator, havingCount,
                       favoritesFound);
 }
 

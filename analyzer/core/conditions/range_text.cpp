@@ -68,7 +68,7 @@ std::string rangeNumberText(float value) {
 }
 
 std::string intervalLabel(std::optional<double> value, float width) {
-  if (width == 0) throw KvError(11, "0 で除算しました。");
+  if (width == 0) throw KvError(err::kDivisionByZero, "0 で除算しました。");
   const double v = value.value_or(0.0);
   const double lower = std::floor(v / width) * width;
   return rangeNumberText(static_cast<float>(lower)) + "～" + rangeNumberText(static_cast<float>(lower + width));

@@ -23,16 +23,41 @@ std::string conditionRow(const Grid& grid, long row) {
   return "条件名＝［" + grid.GetText(cond::kColName, row) + "］、対象＝［" + grid.GetText(cond::kColTarget, row) + "］";
 }
 
-// The favorite reference's part. A reference to nothing cannot stand for
-// "every runner": the set would then select more than the user asked for.
+// A favorite reference to nothing cannot stand for "every runner": the set
+// would then select more than the user asked for.
+void requireStoredFavorites(long found, bool group) {
+  if (found == 0)
+    throw KvError(err::kInvalidCall,
+                  group ? "このグループのお気に入りは登録されていません" : "このお気に入りは登録されていません");
+}
+
+// The favorite reference's part.
 std::string favoriteReferenceWhere(const AnalyzerState& state, const AnalysisWindowModel& window) {
   long found = 0;
   std::string text = funFavoWhere(state, window.chkFavoGroup, window.txtFavorite, window.chkFavorite,
                                    window.cboHaving[0], window.cboHaving[1], &found);
-  if (found == 0)
-    throw KvError(err::kInvalidCall, window.chkFavoGroup ? "このグループのお気に入りは登録されていません"
-                                                         : "このお気に入りは登録されていません");
+  requireStoredFavorites(found, window.chkFavoGroup);
   return text;
+}
+
+// Runs build; a failure is written to the error logger under "funWhere",
+// naming the part `current` held when it threw.
+template <typename Build>
+std::optional<WhereFailure> failureOf(Build&& build) {
+  std::string current;
+  std::optional<WhereFailure> failure;
+  try {
+    build(current);
+    return std::nullopt;
+  } catch (const KvError& e) {
+    failure = WhereFailure{current, e.info()};
+  } catch (const std::exception& e) {
+    failure = WhereFailure{current, {err::kInvalidCall, e.what()}};
+  }
+  ErrorInfo logged = failure->error;
+  logged.description += " (" + failure->row + ")";
+  errorLogger().error(logged, "funWhere");
+  return failure;
 }
 
 // Appends every part; `current` names the part being built when one throws.
@@ -71,20 +96,21 @@ std::string whereFailureMessage(const WhereFailure& failure) {
 
 WhereText buildWhereText(const AnalyzerState& state, const AnalysisWindowModel& window, bool stripDollar) {
   WhereText result;
-  std::string current;
-  try {
-    appendParts(state, window, stripDollar, result.text, current);
-    return result;
-  } catch (const KvError& e) {
-    result.failure = WhereFailure{current, e.info()};
-  } catch (const std::exception& e) {
-    result.failure = WhereFailure{current, {err::kInvalidCall, e.what()}};
-  }
-  result.text.clear();
-  ErrorInfo logged = result.failure->error;
-  logged.description += " (" + result.failure->row + ")";
-  errorLogger().error(logged, "funWhere");
+  result.failure = failureOf([&](std::string& current) { appendParts(state, window, stripDollar, result.text, current); });
+  if (result.failure) result.text.clear();
   return result;
+}
+
+std::optional<WhereFailure> pairBetFavoriteFailure(const AnalyzerState& state, const AnalysisWindowModel& window) {
+  const AnalysisKind kind = window.analysisKind();
+  if ((kind != AnalysisKind::PairPartnerFlow && kind != AnalysisKind::PairAxisFlow) || window.txtJiku.empty())
+    return std::nullopt;
+  return failureOf([&](std::string& current) {
+    current = window.lblJiku + "＝［" + window.txtJiku + "］";
+    long found = 0;
+    funFavoWhere(state, window.chkJikuGroup, window.txtJiku, false, "", "", &found);
+    requireStoredFavorites(found, window.chkJikuGroup);
+  });
 }
 
 std::string funWhere(const AnalyzerState& state, const AnalysisWindowModel& window, bool stripDollar) {

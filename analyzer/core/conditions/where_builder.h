@@ -57,6 +57,13 @@ class WhereBuildError : public KvError {
 // the error logger under "funWhere", naming the row, and the text is "".
 WhereText buildWhereText(const AnalyzerState& state, const AnalysisWindowModel& window, bool stripDollar);
 
+// The pair-bet favorite of a flow (txtJiku of kinds 2 and 3): the axis or
+// the partners come from it, so a name that holds no stored favorite (or a
+// group that holds none) is a failure like an unknown favorite reference,
+// named by the field's label (lblJiku) and logged under "funWhere". Nothing
+// for the other kinds and for an empty name.
+std::optional<WhereFailure> pairBetFavoriteFailure(const AnalyzerState& state, const AnalysisWindowModel& window);
+
 // funWhere: the text of buildWhereText, "" after a failure (logged). For the
 // callers that only show or copy the text; whoever analyses or stores a
 // condition set asks buildWhereText, so a failure never counts as "no

@@ -18,13 +18,12 @@ bool nothingToAnalyse(const AnalysisWindowModel& window) {
   return window.vaSpread3.rowCount() < 2 && window.txtFavorite.empty() && window.txtKomoku[0].empty();
 }
 
+// The window's own kind decides: another window's never does.
 bool runScan(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool silent) {
-  if (state.intBunsekiMode <= 0) return subKekkaHyouji(state, window, ui, funSqlCreate2(state, window), silent);
-  if (state.intBunsekiMode <= 3)
-    return subKekkaHyoujiUma2(state, window, ui, funSqlCreateUma(state, window, state.intBunsekiMode),
-                              state.intBunsekiMode, silent);
-  throw KvError(err::kInvalidCall, "プロシージャの呼び出し、または引数が不正です。(分析種類 " +
-                                       std::to_string(state.intBunsekiMode) + ")");
+  const AnalysisKind kind = window.analysisKind();
+  if (kind == AnalysisKind::SingleHorse)
+    return subKekkaHyouji(state, window, ui, funSqlCreate2(state, window), silent);
+  return subKekkaHyoujiUma2(state, window, ui, funSqlCreateUma(state, window, window.optSyurui()), kind, silent);
 }
 
 }  // namespace
@@ -58,7 +57,8 @@ bool subBunseki(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool 
 
 bool conditionSetRefused(const AnalyzerState& state, const AnalysisWindowModel& window, Ui& ui,
                          const std::string& favoriteName) {
-  const std::optional<WhereFailure> failure = buildWhereText(state, window, true).failure;
+  std::optional<WhereFailure> failure = buildWhereText(state, window, true).failure;
+  if (!failure) failure = pairBetFavoriteFailure(state, window);
   if (!failure) return false;
   ui.message((favoriteName.empty() ? std::string() : "名称＝［" + favoriteName + "］：") +
              whereFailureMessage(*failure));

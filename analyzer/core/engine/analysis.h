@@ -12,7 +12,7 @@
 
 namespace kv::analyzer {
 
-// subBunseki: runs the analysis chosen in the window (state.intBunsekiMode)
+// subBunseki: runs the analysis of the window's own kind (analysisKind())
 // with the progress window shown. True when results were written; then the
 // layout list is emptied, lblIchiran reads the default layout and the result
 // tab is selected. silent suppresses the no-data message (recalculation).
@@ -22,7 +22,8 @@ namespace kv::analyzer {
 bool subBunseki(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool silent = false);
 
 // True when the window's condition set cannot be used because its WHERE text
-// cannot be built: the failure is logged under "funWhere" and shown (OK box)
+// cannot be built, or a pair-bet flow's favorite (txtJiku) names no stored
+// favorite (pairBetFavoriteFailure): the failure is logged under "funWhere" and shown (OK box)
 // naming the failing row, after "名称＝［favoriteName］：" when a favorite's
 // name is given. Such a set would otherwise select every runner.
 bool conditionSetRefused(const AnalyzerState& state, const AnalysisWindowModel& window, Ui& ui,

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/grid/cell_number_text.h"
 #include "common/log/error_logger.h"
+#include "common/db/db_errors.h"
 
 namespace kv::analyzer {
 namespace {
@@ -25,7 +26,7 @@ KeyGroup::KeyGroup(AnalyzerState& state, const AnalysisWindowModel& window, cons
     Key key;
     key.column = row.columnIndex(names_[i]);
     if (key.column < 0)
-      errorLogger().error(ErrorInfo{3265, "このコレクションには項目がありません。(" + names_[i] + ")"}, "subKekkaHyouji");
+      errorLogger().error(ErrorInfo{err::kFieldNotFound, "このコレクションには項目がありません。(" + names_[i] + ")"}, "subKekkaHyouji");
     key.averaged = range.starts_with("9");
     if (key.averaged) key.groupSize = range.size() > 2 ? leadingNumber(range.substr(2)) : 0;
     key.summed = !range.empty() && static_cast<unsigned char>(range[0]) >= '2';

@@ -120,7 +120,7 @@ std::optional<std::string> RangeLabeler::lookUpPiece(const std::string& piece) {
   try {
     std::string sql = range_.lookupStatement;
     if (const auto at = sql.find("@DATA"); at != std::string::npos) sql.replace(at, 5, sqlEscaped(piece));
-    if (!state_->dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(*state_);
     auto record = state_->dbMain->openSnapshot(sql);
     if (!record->eof() && record->fieldCount() > 0) name = db::toText(record->field(0));
     record->Close();

@@ -1,6 +1,7 @@
 #include "analyzer/core/engine/runner_row.h"
 
 #include "common/errors.h"
+#include "common/db/db_errors.h"
 
 namespace kv::analyzer {
 namespace {
@@ -20,7 +21,7 @@ RunnerRow::RunnerRow(const db::Statement& statement, RunnerColumns required)
     indexes_[f] = columns_.find(kAliases[f]);
     const bool optional = required == RunnerColumns::PairBet && f == static_cast<std::size_t>(RunnerField::WinOdds);
     if (indexes_[f] < 0 && !optional)
-      throw SqlError(3265, std::string("このコレクションには項目がありません。(") + kAliases[f] + ")", statement.sql(), 0);
+      throw SqlError(err::kFieldNotFound, std::string("このコレクションには項目がありません。(") + kAliases[f] + ")", statement.sql(), 0);
   }
 }
 

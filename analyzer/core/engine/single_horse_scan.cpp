@@ -169,7 +169,7 @@ void SingleHorseScan::countFinish() {
 bool subKekkaHyouji(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, const std::string& statement,
                     bool silent) {
   try {
-    if (!state.dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(state);
     db::Statement prepared = state.dbMain->prepare(statement);
     if (!prepared.step()) {
       if (!silent) ui.msgBox({kNoData, MsgButtons::OK, MsgIcon::None, {}, true});

@@ -18,8 +18,7 @@ std::string chokuWhereFailureMessage(const std::string& group, const std::string
 }
 
 ChokuConvertOutcome subChokuConvert(AnalyzerState& state, Ui& ui) {
-  if (!state.dbMain) throw KvError(91, "データベースが開かれていません");
-  db::Connection& store = *state.dbMain;
+  db::Connection& store = requireDbMain(state);
   ChokuConvertOutcome outcome;
   store.Execute("delete * from お気に入り直前なし");
   auto target = store.openDynaset("select * from お気に入り直前なし");

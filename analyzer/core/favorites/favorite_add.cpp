@@ -94,7 +94,7 @@ FavoAddOutcome runAdd(AnalyzerState& state, AnalysisWindowModel& window, Favorit
 
 FavoAddOutcome mnuFavoAdd(AnalyzerState& state, AnalysisWindowModel& window, FavoriteDialogValues& values,
                           const FavoriteDialog& dialog, Ui& ui) {
-  if (state.intBunsekiMode != 0) return FavoAddOutcome::NotApplicable;
+  if (window.analysisKind() != AnalysisKind::SingleHorse) return FavoAddOutcome::NotApplicable;
   return runAdd(state, window, values, dialog, ui, true);
 }
 
@@ -112,7 +112,7 @@ bool subFavoAdd(AnalyzerState& state, AnalysisWindowModel& window, const Favorit
   std::string text;
   subJoukenSave(state, window, text, JoukenSaveMode::Text, true, ui);
 
-  if (!state.dbMain) throw KvError(91, "データベースが開かれていません");
+  requireDbMain(state);
   auto row = state.dbMain->openDynaset("select * from お気に入り where 名称 = " + sqlQuoted(values.strFavoName));
   if (row->eof()) {
     row->AddNew();

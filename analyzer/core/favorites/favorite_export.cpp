@@ -26,7 +26,7 @@ std::string favoriteColorText(std::int32_t color) {
 std::optional<int> subFavoExport(AnalyzerState& state, const std::string& where, Ui& ui) {
   const auto path = ui.saveFileName({"お気に入りのエクスポート", kFavoriteFileFilter, {}, {}});
   if (!path || path->empty()) return std::nullopt;
-  if (!state.dbMain) throw KvError(91, "データベースが開かれていません");
+  requireDbMain(state);
 
   std::vector<std::string> lines;
   int written = 0;

@@ -9,7 +9,7 @@ namespace kv::analyzer {
 
 std::vector<std::unique_ptr<AnalysisWindowModel>> subFavoOpen(AnalyzerState& state,
                                                               const FavoriteDialogValues& values) {
-  if (!state.dbMain) throw KvError(91, "データベースが開かれていません");
+  requireDbMain(state);
   const std::string sql = values.strFavoName == kAllGroup
                               ? "select * from お気に入り where グループ名 = " + sqlQuoted(values.strFavoGroup)
                               : "select * from お気に入り where 名称 = " + sqlQuoted(values.strFavoName);

@@ -29,7 +29,7 @@ std::string RecalcDialogModel::whereText() const {
 }
 
 FavoRecalcOutcome subFavoRecalc(AnalyzerState& state, const std::string& where, Ui& ui) {
-  if (!state.dbMain) throw KvError(91, "データベースが開かれていません");
+  requireDbMain(state);
   FavoRecalcOutcome outcome;
   auto rows = state.dbMain->openDynaset("select * from お気に入り " + where);
   for (; !rows->eof(); rows->MoveNext()) {

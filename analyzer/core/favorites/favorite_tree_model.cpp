@@ -3,6 +3,7 @@
 #include "analyzer/core/favorites/favorite_export.h"
 #include "analyzer/core/favorites/favorite_window.h"
 #include "common/db/sql_literal.h"
+#include "common/db/transaction.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 
@@ -199,12 +200,11 @@ DialogClose FavoriteTreeModel::okOrganize(db::Connection& store) {
   // All or nothing: a rename onto an existing name must not leave the
   // deletions and half of the moves applied.
   try {
-    store.BeginTrans();
+    db::Transaction transaction(store);
     for (const std::string& sql : organizeStatements()) store.Execute(sql);
-    store.CommitTrans();
+    transaction.commit();
     return DialogClose::Close;
   } catch (const KvError& e) {
-    if (store.inTransaction()) store.Rollback();
     errorLogger().error(e, "OKButton_Click");
     return DialogClose::Stay;
   }

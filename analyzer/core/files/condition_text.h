@@ -60,7 +60,7 @@ inline constexpr const char* kMaskedRowWarning = "【警告】マスクされた
 //   (system-modal, OK) before writing; masked rows are left out either way.
 // - openFile: the export file's lines (UTF-8, written out as CP932 with CR LF
 //   when the export closes the file); required for OpenFile, ignored otherwise.
-// The MODE line carries the program-wide analysis kind state.intBunsekiMode.
+// The MODE line carries the window's analysis kind.
 // No error handler of its own: throws FileError when the file cannot be
 // written and KvError 5 when a condition name is not in the catalog; the
 // calling command reports it under its own name.
@@ -85,13 +85,12 @@ std::vector<std::string> joukenLines(const AnalyzerState& state, const AnalysisW
 //   read from the text.
 // - Returns 1 when a condition row was dropped (mode TextWithoutLateInfo) or
 //   skipped (a catalog index outside the catalog), else 0.
-// An analysis or viewer window sets the program-wide analysis kind
-// state.intBunsekiMode from the MODE line (0 when there is none; a kind
-// outside 0 … 3 is logged and read as 0), selects its kind option for kinds
-// 1 … 3 and reads txtJiku and chkJikuGroup with it. The condition-display
-// window leaves the kind alone. The key-column count of a pair-bet result
-// (its last untitled column c: (c - 1) / 2 rounded half to even) goes to
-// state.keyColumnCount and vaSpread2's Tag. Result-column widths come from
+// An analysis or viewer window takes its analysis kind from the MODE line (0
+// when there is none; a kind outside 0 … 3 is logged and read as 0) and, for
+// kinds 1 … 3, txtJiku and chkJikuGroup with it; no other window changes. The
+// condition-display window has no kind. The key-column count of a pair-bet
+// result (its last untitled column c: (c - 1) / 2 rounded half to even) goes
+// to the window's keyColumnCount and vaSpread2's Tag. Result-column widths come from
 // 分析結果表示設定 of state.dbMain (no lookup when dbMain is not open).
 // The condition grid is emptied to its one input row before reading.
 // Never throws: a failing line is written to the error log with the source as

@@ -24,7 +24,6 @@ namespace kv::analyzer {
 namespace {
 
 constexpr const char* kLateInfoGroup = "直前情報";
-constexpr int kLastAnalysisKind = 3;
 
 // What a window offers the reader: every target has a condition grid; the
 // analysis and viewer windows have the rest, the viewer its splitter.
@@ -161,10 +160,9 @@ void ConditionTextReader::prepare() {
   if (conditions.MaxCols() < cond::kColumnCount) conditions.MaxCols(cond::kColumnCount);
   conditions.MaxRows(0);
   conditions.MaxRows(1);
-  // The analysis kind belongs to the window that shows it: the display
-  // window has no kind options, and reading into it must not change the kind
-  // the active analysis window runs with.
-  if (target_.window) state_.intBunsekiMode = 0;
+  // The analysis kind is the window's own: a text without a MODE line reads
+  // as 単複分析. The display window has no kind.
+  if (target_.window) target_.window->setAnalysisKind(AnalysisKind::SingleHorse);
 }
 
 int ConditionTextReader::read() {
@@ -259,12 +257,12 @@ void ConditionTextReader::readMode(const std::string& line) {
   const double kind = numericValue(kindText);
   // A kind without an analysis behind it would later run as a pair-bet
   // analysis of no known form; it is refused and the window stays 単複分析.
-  if (kind < 0 || kind > kLastAnalysisKind || kind != static_cast<int>(kind))
+  if (kind < 0 || kind > static_cast<int>(kLastAnalysisKind) || kind != static_cast<int>(kind))
     throw KvError(err::kSubscript, "分析の種類が範囲外です: " + kindText);
   if (!target_.window) return;
-  state_.intBunsekiMode = static_cast<int>(kind);
-  if (state_.intBunsekiMode >= 1) {
-    target_.window->setAnalysisKind(state_.intBunsekiMode);
+  const auto analysisKind = static_cast<AnalysisKind>(static_cast<int>(kind));
+  target_.window->setAnalysisKind(analysisKind);
+  if (isPairBetKind(analysisKind)) {
     target_.window->txtJiku = GetToken(line, pos);
     target_.window->chkJikuGroup = numericValue(GetToken(line, pos)) != 0;
   }
@@ -364,8 +362,9 @@ void ConditionTextReader::readTitles(const std::vector<std::string>& fields) {
       // The untitled hidden columns of a pair-bet result: the last one tells
       // how many key columns the result has.
       result.ColWidth(c, 0);
-      state_.keyColumnCount = static_cast<int>(roundHalfEven(static_cast<double>(c - 1) / 2));
-      result.Tag(leadingBlankNumber(state_.keyColumnCount));
+      AnalysisWindowModel& window = *target_.window;
+      window.keyColumnCount = static_cast<int>(roundHalfEven(static_cast<double>(c - 1) / 2));
+      result.Tag(leadingBlankNumber(window.keyColumnCount));
     }
   }
 }

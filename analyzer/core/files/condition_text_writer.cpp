@@ -60,7 +60,7 @@ std::string numberText(double value) { return formatGeneralNumber(value); }
 std::vector<std::string> joukenLines(const AnalyzerState& state, const AnalysisWindowModel& window,
                                      const ConditionViewerModel* viewer) {
   std::vector<std::string> lines;
-  lines.push_back("MODE," + leadingBlankNumber(state.intBunsekiMode) + "," + window.txtJiku + "," +
+  lines.push_back("MODE," + leadingBlankNumber(window.optSyurui()) + "," + window.txtJiku + "," +
                   (window.chkJikuGroup ? "1" : "0"));
 
   const Grid& conditions = window.vaSpread3;

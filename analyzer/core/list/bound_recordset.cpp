@@ -1,14 +1,8 @@
 #include "analyzer/core/list/bound_recordset.h"
 
-#include "common/errors.h"
+#include "common/db/db_errors.h"
 
 namespace kv::analyzer {
-namespace {
-
-constexpr long kNoCurrentRecord = 3021;
-constexpr long kFieldNotFound = 3265;
-
-}  // namespace
 
 BoundRecordset::BoundRecordset(db::ConnectionPtr connection, db::Statement statement)
     : connection_(std::move(connection)), statement_(std::move(statement)), columns_(statement_.handle(), 0) {}
@@ -25,7 +19,7 @@ void BoundRecordset::rebind(const std::vector<std::string>& values) {
 }
 
 void BoundRecordset::MoveNext() {
-  if (eof_) throw SqlError(kNoCurrentRecord, "カレント レコードがありません。", statement_.sql(), SQLITE_ERROR);
+  if (eof_) throw SqlError(err::kNoCurrentRecord, "カレント レコードがありません。", statement_.sql(), SQLITE_ERROR);
   eof_ = !statement_.step();
   if (!eof_) readRow();
 }
@@ -43,9 +37,9 @@ db::FieldType BoundRecordset::fieldType(int index) const {
 
 const db::Value& BoundRecordset::field(int index) const {
   if (index < 0 || index >= columns_.count())
-    throw SqlError(kFieldNotFound, "フィールド番号 " + std::to_string(index) + " がありません。", statement_.sql(),
+    throw SqlError(err::kFieldNotFound, "フィールド番号 " + std::to_string(index) + " がありません。", statement_.sql(),
                    SQLITE_RANGE);
-  if (eof_) throw SqlError(kNoCurrentRecord, "カレント レコードがありません。", statement_.sql(), SQLITE_ERROR);
+  if (eof_) throw SqlError(err::kNoCurrentRecord, "カレント レコードがありません。", statement_.sql(), SQLITE_ERROR);
   return row_[static_cast<std::size_t>(index)];
 }
 

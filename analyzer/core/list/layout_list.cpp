@@ -86,7 +86,7 @@ void subSpreadHyouji(AnalyzerState& state, Grid& list, const LayoutQuery& query,
                                             runners.text(kRunnerListResultKeyColumn, i),
                                             runners.text(kRunnerListHorseNumberColumn, i));
       if (i == 1) {
-        if (!record) throw KvError(91, "オブジェクト変数が設定されていません。");
+        if (!record) throw KvError(err::kObjectNotSet, err::kObjectNotSetText);
         list.setRowCount(0);
         subSpreadHeadSet(*record, list, true, query.widths);
       }
@@ -103,7 +103,7 @@ void rememberLayoutColumnWidth(AnalyzerState& state, const std::string& layoutNa
                                double width) {
   if (width <= 0) return;
   try {
-    if (!state.dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(state);
     state.dbMain->Execute("UPDATE 一覧表示設定 SET サイズ=" + db::numberText(width) + " WHERE 設定名=" +
                           sqlQuoted(layoutName) + " AND 項目名=" + sqlQuoted(title));
   } catch (const KvError& e) {

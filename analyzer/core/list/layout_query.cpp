@@ -38,7 +38,7 @@ LayoutQuery funIchiranSql(AnalyzerState& state, AnalysisWindowModel&, const std:
   query.widths.push_back(0);  // entry 0 unused
   std::string select = "SELECT ";
   query::runBuilderStep(kProcedure, [&] {
-    if (!state.dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(state);
     auto layout = state.dbMain->openSnapshot("SELECT 項目名,サイズ FROM 一覧表示設定 WHERE 設定名=" +
                                              sqlQuoted(layoutName) + " ORDER BY 表示順");
     for (; !layout->eof(); layout->MoveNext()) {

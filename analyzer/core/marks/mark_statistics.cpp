@@ -7,6 +7,7 @@
 #include "analyzer/core/marks/mark_table_writer.h"
 #include "analyzer/core/marks/mark_values.h"
 #include "common/db/sql_literal.h"
+#include "common/db/transaction.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 
@@ -83,7 +84,7 @@ MarkRunResult subMarkBunseki(AnalyzerState& state, Ui& ui, bool today) {
 
   db::Connection* db = state.dbMain.get();
   try {
-    if (!db) throw KvError(91, "オブジェクト変数が設定されていません。");
+    if (!db) throw KvError(err::kObjectNotSet, err::kObjectNotSetText);
     // Built before anything is changed: a catalog without an input item
     // leaves the table of an earlier run in place.
     const std::string query = markRunnerQuery(state.catalog, today);
@@ -96,7 +97,7 @@ MarkRunResult subMarkBunseki(AnalyzerState& state, Ui& ui, bool today) {
     const std::string work = table + "_作成中";
     FastDelete fastDelete(*db);
     if (db->tableExists(work)) db->Execute("drop TABLE " + work);  // left by a run that did not end
-    db->BeginTrans();
+    db::Transaction build(*db);
     db->Execute(markCreateStatement(work));
     ui.progressLabel(table + "作成中です");
     ui.doEvents();
@@ -124,9 +125,9 @@ MarkRunResult subMarkBunseki(AnalyzerState& state, Ui& ui, bool today) {
       writer.finish();
       written = writer.rowsWritten();
     }
-    db->CommitTrans();
+    build.commit();
 
-    db->BeginTrans();
+    db::Transaction replace(*db);
     if (db->tableExists(table)) db->Execute("drop TABLE " + table);
     db->Execute("ALTER TABLE " + work + " RENAME TO " + table);
     if (today) {
@@ -134,16 +135,10 @@ MarkRunResult subMarkBunseki(AnalyzerState& state, Ui& ui, bool today) {
       ui.doEvents();
       registerTodayColumns(*db, state.catalog.strDBName);
     }
-    db->CommitTrans();
+    replace.commit();
     result.written = written;
     result.ok = true;
   } catch (const KvError& e) {
-    if (db && db->inTransaction()) {
-      try {
-        db->Rollback();
-      } catch (const KvError&) {
-      }
-    }
     errorLogger().error(e, kProcedure);
   }
   ui.progressHide();

@@ -2,20 +2,20 @@
 
 namespace kv::analyzer {
 
-AnalysisWindowModel::AnalysisWindowModel() { setAnalysisKind(0); }
+AnalysisWindowModel::AnalysisWindowModel() { setAnalysisKind(AnalysisKind::SingleHorse); }
 
-void AnalysisWindowModel::setAnalysisKind(int kind) {
-  optSyurui = kind;
-  if (kind == 2)
+void AnalysisWindowModel::setAnalysisKind(AnalysisKind kind) {
+  kind_ = kind;
+  if (kind == AnalysisKind::PairPartnerFlow)
     lblJiku = "軸馬のお気に入り";
-  else if (kind == 3)
+  else if (kind == AnalysisKind::PairAxisFlow)
     lblJiku = "相手馬のお気に入り";
   else
     lblJiku.clear();  // the pair-bet favorite field is hidden
 }
 
 std::string AnalysisWindowModel::tabCaption(int tab) const {
-  const bool pair = optSyurui != 0;
+  const bool pair = isPairBetKind(kind_);
   switch (tab) {
     case 0:
       return pair ? "条件設定【馬連】" : "条件設定";

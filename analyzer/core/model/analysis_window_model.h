@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "analyzer/core/model/analysis_kind.h"
 #include "common/grid/grid.h"
 
 namespace kv::analyzer {
@@ -29,7 +30,6 @@ class AnalysisWindowModel {
   bool chkFavoGroup = false;         // txtFavorite names a whole group
   bool chkFavorite = false;          // use the linked favorite as a race filter
   std::array<std::string, 2> cboHaving;  // (0) comparison, (1) count
-  int optSyurui = 0;                 // analysis kind 0 単複, 1 BOX, 2 流し相手, 3 流し軸馬
   std::string lblJiku;               // "軸馬のお気に入り" / "相手馬のお気に入り"
   std::string txtJiku;               // pair-bet favorite (or group) name
   bool chkJikuGroup = false;
@@ -59,8 +59,20 @@ class AnalysisWindowModel {
   int lastSortOrder = 0;                         // 1 ascending, 2 descending
   std::string layoutBuiltFor;                    // layout the layout list was last built for
 
-  // The analysis kind option: sets optSyurui and what follows from it.
-  void setAnalysisKind(int kind);
+  // The analysis kind: the window's own, chosen with its optSyurui options or
+  // read from a condition file's MODE line; the analysis command runs it.
+  AnalysisKind analysisKind() const { return kind_; }
+  // The index of the selected optSyurui option (0 … 3).
+  int optSyurui() const { return static_cast<int>(kind_); }
+  // The kind option clicked: sets the kind and what follows from it (the
+  // pair-bet favorite field's label, shown for kinds 2 and 3 only).
+  void setAnalysisKind(AnalysisKind kind);
+
+  // The key columns of the last pair-bet result in vaSpread2 (its Tag keeps
+  // the same number as text): the header click of a key label column sorts
+  // by the hidden value column beside it.
+  int keyColumnCount = 0;
+
   // Tab captions for the current kind ("条件設定【馬連】" for pair kinds).
   std::string tabCaption(int tab) const;
   // Number of filled key slots (they are contiguous from slot 0).
@@ -73,6 +85,7 @@ class AnalysisWindowModel {
   int sortByHeaderClick(Grid& grid, long clickedColumn, long keyColumn);
 
  private:
+  AnalysisKind kind_ = AnalysisKind::SingleHorse;
   bool saveFlag_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include "analyzer/core/model/key_slots.h"
 
-#include <cstdlib>
-
 namespace kv::analyzer {
 
 int placeKeyItem(AnalysisWindowModel& window, int slot, const std::string& item, const std::string& range) {
@@ -22,9 +20,8 @@ void clearKeyItems(AnalysisWindowModel& window) {
 }
 
 long resultSortKeyColumn(const AnalysisWindowModel& window, long clicked) {
-  if (window.optSyurui < 1 || window.optSyurui > 3) return clicked;
-  const long keyColumns = std::atol(window.vaSpread2.tag().c_str());
-  return clicked <= 2 * keyColumns + 1 ? clicked + 1 : clicked;
+  if (!isPairBetKind(window.analysisKind())) return clicked;
+  return clicked <= 2L * window.keyColumnCount + 1 ? clicked + 1 : clicked;
 }
 
 }  // namespace kv::analyzer

@@ -18,7 +18,7 @@ void clearKeyItems(AnalysisWindowModel& window);
 
 // The column a header click on column `clicked` of the result grid sorts by:
 // the next column for the key columns of a pair-bet result (each key has a
-// hidden value column beside its label; the key count is in vaSpread2's Tag),
+// hidden value column beside its label; keyColumnCount of them),
 // else the clicked column.
 long resultSortKeyColumn(const AnalysisWindowModel& window, long clicked);
 

@@ -12,7 +12,7 @@ void prepareNewAnalysisWindow(AnalysisWindowModel& window, const std::string& ca
   conditions.ColWidth(cond::kColValue, 0);
   conditions.ColWidth(cond::kColTargetIndex, 0);
   window.lblIchiran = kDefaultLayout;
-  window.setAnalysisKind(0);
+  window.setAnalysisKind(AnalysisKind::SingleHorse);
   window.SaveFlgSet(false);
   window.Caption = caption;
 }

@@ -48,7 +48,7 @@ void writeRow(Grid& grid, const std::string& label, const clsUmaren& record) {
 
 bool subKekkaHyoujiUma(AnalyzerState& state, PairBetWindowModel& window, Ui& ui, const std::string& statement) {
   try {
-    if (!state.dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(state);
     const bool box = window.optSyurui == 1;
     db::Statement prepared = state.dbMain->prepare(statement);
     if (!prepared.step()) {

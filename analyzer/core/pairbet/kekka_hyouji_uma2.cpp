@@ -16,21 +16,21 @@ namespace {
 constexpr const char* kProcedure = "subKekkaHyoujiUma2";
 constexpr const char* kNoData = "対象データは１件もありません、条件を変えて再度行って下さい";
 
-PairScanMode modeOfKind(int kind) {
+PairScanMode modeOfKind(AnalysisKind kind) {
   switch (kind) {
-    case 1: return PairScanMode::Box;
-    case 2: return PairScanMode::PartnerKeyFlow;
-    case 3: return PairScanMode::AxisKeyFlow;
+    case AnalysisKind::PairBox: return PairScanMode::Box;
+    case AnalysisKind::PairPartnerFlow: return PairScanMode::PartnerKeyFlow;
+    case AnalysisKind::PairAxisFlow: return PairScanMode::AxisKeyFlow;
     default:
       throw KvError(err::kInvalidCall, "プロシージャの呼び出し、または引数が不正です。(分析種類 " +
-                                           std::to_string(kind) + ")");
+                                           std::to_string(static_cast<int>(kind)) + ")");
   }
 }
 
 // The rows of every group: for each 馬連 record in the order the groups
 // appeared, its bets in order 0 … 4.
 void writeRows(AnalyzerState& state, Grid& grid, PairBetCounter& counter, const std::vector<std::string>& keyNames,
-               int kind) {
+               AnalysisKind kind) {
   const int keys = counter.keyCount();
   UmarenCollections& all = counter.collections();
   std::array<db::Value, kUmarenMaxKeys> values{};
@@ -49,7 +49,7 @@ void writeRows(AnalyzerState& state, Grid& grid, PairBetCounter& counter, const 
       const clsUmaren& second = other(UmarenBet::UmatanSecond);
       subSyukeiHyoujiUma2(state, grid, "馬連", umaren, keys, keyNames, 0);
       subSyukeiHyoujiUma2(state, grid, "ワイド", other(UmarenBet::Wide), keys, keyNames, 1);
-      if (kind == 1 && second.Tensu == 0) {
+      if (kind == AnalysisKind::PairBox && second.Tensu == 0) {
         subSyukeiHyoujiUma2(state, grid, "馬単", first, keys, keyNames, 2);
       } else {
         subSyukeiHyoujiUma2(state, grid, "馬単１着流し", first, keys, keyNames, 2);
@@ -74,9 +74,9 @@ void sortRows(Grid& grid, int keys) {
 }  // namespace
 
 bool subKekkaHyoujiUma2(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, const std::string& statement,
-                        int kind, bool silent) {
+                        AnalysisKind kind, bool silent) {
   try {
-    if (!state.dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(state);
     PairScanOptions options;
     options.mode = modeOfKind(kind);
     db::Statement prepared = state.dbMain->prepare(statement);
@@ -103,7 +103,7 @@ bool subKekkaHyoujiUma2(AnalyzerState& state, AnalysisWindowModel& window, Ui& u
     options.limitList = window.chkSeigen;
     if (options.mode != PairScanMode::Box) {
       options.partners = [&state, &window, kind](std::string_view raceKey, std::string_view horseNo) {
-        return funSqlCreateUmaRace(state, window, raceKey, horseNo, kind);
+        return funSqlCreateUmaRace(state, window, raceKey, horseNo, static_cast<int>(kind));
       };
     }
 
@@ -125,7 +125,7 @@ bool subKekkaHyoujiUma2(AnalyzerState& state, AnalysisWindowModel& window, Ui& u
     grid.setColumnCount(0);
     writeRows(state, grid, scan.counter(), keyNames, kind);
     grid.setTag(std::to_string(keys));
-    state.keyColumnCount = keys;
+    window.keyColumnCount = keys;
     try {
       sortRows(grid, keys);
     } catch (const KvError& e) {

@@ -22,13 +22,14 @@ inline constexpr int kPairBetMaxRunners = 18;
 // flow). Groups by the key slots (at most 6: more are reported and the
 // first 6 used), writes one row per bet and group into vaSpread2 (sorted by
 // the hidden key values, then the bet order; the key count in its Tag and in
-// state.keyColumnCount) and the counted runners into vaSpread4. False when
+// the window's keyColumnCount) and the counted runners into vaSpread4. A
+// single-horse kind is refused (KvError 5, logged). False when
 // the statement gives no row (message unless silent), fails, or is
 // cancelled. Failing steps — a 19th runner of a race, a 19th partner of an
 // axis, a partner statement that fails — are reported under
 // "subKekkaHyoujiUma2" and the scan goes on.
 bool subKekkaHyoujiUma2(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, const std::string& statement,
-                        int kind, bool silent);
+                        AnalysisKind kind, bool silent);
 
 // subBunsekiUmaren: the pair-bet window's analysis command: "分析中です" in the
 // progress window, the base statement (funSqlCreateUma, kind 0) counted by

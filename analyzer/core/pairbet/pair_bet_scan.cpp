@@ -22,7 +22,7 @@ int finishOf(const RunnerRow& row) {
   const auto number = row.numberAt(column);
   if (!number) return 0;
   const double rounded = std::nearbyint(*number);
-  if (rounded < -32768 || rounded > 32767) throw KvError(6, "オーバーフローしました。");
+  if (rounded < -32768 || rounded > 32767) throw KvError(err::kOverflow, "オーバーフローしました。");
   return static_cast<int>(rounded);
 }
 
@@ -43,7 +43,7 @@ PairBetScan::PairBetScan(AnalyzerState& state, Ui& ui, db::Statement& statement,
   if (options_.runnerList) list_.emplace(state, *options_.runnerList);
   if (options_.mode != PairScanMode::Box) {
     if (!options_.partners) throw KvError(err::kInvalidCall, "プロシージャの呼び出し、または引数が不正です。");
-    if (!state.dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(state);
     partners_ = std::make_unique<PartnerStatement>(*state.dbMain, options_.partners);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/log/error_logger.h"
+#include "common/db/db_errors.h"
 
 namespace kv::analyzer {
 
@@ -13,7 +14,7 @@ PairKeyReader::PairKeyReader(AnalyzerState& state, const std::vector<std::string
     const std::string& range = i < ranges.size() ? ranges[i] : std::string();
     const int column = row.columnIndex(names[i]);
     if (column < 0)
-      errorLogger().error(ErrorInfo{3265, "このコレクションには項目がありません。(" + names[i] + ")"}, procedure);
+      errorLogger().error(ErrorInfo{err::kFieldNotFound, "このコレクションには項目がありません。(" + names[i] + ")"}, procedure);
     keys_.push_back(Key{column, RangeLabeler(state, names[i], range, false)});
   }
 }

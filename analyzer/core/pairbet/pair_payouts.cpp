@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/db/db_errors.h"
 
 namespace kv::analyzer {
 namespace {
@@ -45,7 +46,7 @@ PairPayouts::PairPayouts(const RunnerRow& row) : row_(&row) {
             std::string(kShapes[b].name) + (isPayout ? "払戻" : "組合せ") + kDigits[static_cast<std::size_t>(i)];
         const int column = row.columnIndex(alias);
         if (column < 0)
-          throw SqlError(3265, "このコレクションには項目がありません。(" + alias + ")", "", 0);
+          throw SqlError(err::kFieldNotFound, "このコレクションには項目がありません。(" + alias + ")", "", 0);
         (isPayout ? bet.payout : bet.combination)[static_cast<std::size_t>(i)] = column;
       }
     }

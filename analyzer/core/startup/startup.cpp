@@ -24,15 +24,6 @@ constexpr const char* kAuthorPrompt = "お気に入りの作者名に使用す�
 
 bool isBlankUser(const std::string& user) { return user.empty() || user == " "; }
 
-// Undoes a step's open transaction; a failure to do so leaves it to SQLite,
-// which undoes it when the connection closes.
-void rollBack(db::Connection* db) {
-  try {
-    if (db && db->inTransaction()) db->Rollback();
-  } catch (const std::exception&) {
-  }
-}
-
 }  // namespace
 
 void Startup::label(const std::string& text) {
@@ -41,9 +32,10 @@ void Startup::label(const std::string& text) {
   ui_.doEvents();
 }
 
-void Startup::beginWrite(db::Connection& db) {
-  db.BeginTrans();
+db::Transaction Startup::beginWrite(db::Connection& db) {
+  db::Transaction transaction(db);
   if (lockWaitScope_ && lockWaitScope_->takeNoticeShown()) label(currentLabel_);
+  return transaction;
 }
 
 void Startup::endProgram(const std::string& reason) { throw ProgramEnd{reason}; }
@@ -263,13 +255,14 @@ void Startup::subDB_Link() {
     // One transaction: the links are re-made all together or not at all.
     store = db::DBOpn(c.strDBName);
     if (!store) throw KvError(err::kDbFileNotFound, "データベース（" + c.strDBName + "）を開けません");
-    beginWrite(*store);
-    for (const Link& link : links) db::TBLink(*store, link.source, link.table);
-    store->CommitTrans();
+    {
+      db::Transaction transaction = beginWrite(*store);
+      for (const Link& link : links) db::TBLink(*store, link.source, link.table);
+      transaction.commit();
+    }
     store->Close();
     label("リンク再作成を終了しました");
   } catch (const std::exception& e) {
-    rollBack(store.get());
     const auto* kvError = dynamic_cast<const KvError*>(&e);
     if (kvError && db::isLockError(kvError->number())) endLocked(*kvError, "subDB_Link", "リンクの再作成", "リンク");
     fail(e, "subDB_Link");
@@ -380,13 +373,12 @@ void Startup::subDB_Set() {
       throw KvError(err::kDbFileNotFound, "データベース（" + state_.catalog.strDBName + "）を開けません");
     // One transaction: a failure leaves the schema and the add-in rows as
     // they were, never half-registered.
-    beginWrite(*state_.dbMain);
+    db::Transaction transaction = beginWrite(*state_.dbMain);
     upgradeSchema();
     registerAddIns();
-    state_.dbMain->CommitTrans();
+    transaction.commit();
     label("アドイン管理登録終了しました");
   } catch (const std::exception& e) {
-    rollBack(state_.dbMain.get());
     const auto* kvError = dynamic_cast<const KvError*>(&e);
     if (kvError && db::isLockError(kvError->number()))
       endLocked(*kvError, "subDB_Set", "データベースの更新", "データベースの内容");

@@ -16,6 +16,7 @@
 #include "analyzer/core/analyzer_state.h"
 #include "analyzer/core/startup/single_instance.h"
 #include "common/db/lock_wait.h"
+#include "common/db/transaction.h"
 #include "common/errors.h"
 #include "common/ui/ui.h"
 
@@ -70,7 +71,7 @@ class Startup {
   void label(const std::string& text);
   // Begins the write transaction of a step, waiting for another program's
   // lock as the lock-wait scope says; the step's label comes back after.
-  void beginWrite(db::Connection& db);
+  db::Transaction beginWrite(db::Connection& db);
   void moveEmptyStoreAside(const std::string& store);
   void askForAuthorName();
   void readColorSettings();

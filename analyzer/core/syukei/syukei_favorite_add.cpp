@@ -6,6 +6,7 @@
 #include "analyzer/core/syukei/syukei_tables.h"
 #include "common/db/access_layer.h"
 #include "common/db/sql_literal.h"
+#include "common/db/transaction.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
 
@@ -120,7 +121,7 @@ SyukeiAddResult subSyukeiFavoAdd(AnalyzerState& state, AnalysisWindowModel& wind
   if (result.name.empty()) return result;
   const std::string& name = result.name;
   if (!state.dbMain) {
-    errorLogger().error(KvError(91, "オブジェクト変数が設定されていません。"), kProcedure);
+    errorLogger().error(KvError(err::kObjectNotSet, err::kObjectNotSetText), kProcedure);
     result.outcome = SyukeiAddOutcome::Failed;
     return result;
   }
@@ -139,7 +140,8 @@ SyukeiAddResult subSyukeiFavoAdd(AnalyzerState& state, AnalysisWindowModel& wind
   ui.progressLabel(name + "作成中です");
   ui.progressShow();
   ui.doEvents();
-  bool ok = step([&] { db.BeginTrans(); });
+  std::optional<db::Transaction> transaction;
+  bool ok = step([&] { transaction.emplace(db); });
   ok &= writeStatisticsTable(db, name, window.vaSpread2);
 
   ui.progressLabel("「集計お気に入り」テーブル作成中です");
@@ -156,7 +158,7 @@ SyukeiAddResult subSyukeiFavoAdd(AnalyzerState& state, AnalysisWindowModel& wind
   ok &= registerTodayTable(db, name, state.catalog.strDBName);
 
   // What was written stays, also after a failed step.
-  if (db.inTransaction()) ok &= step([&] { db.CommitTrans(); });
+  if (transaction) ok &= step([&] { transaction->commit(); });
   window.SaveFlgSet(false);
   ui.progressHide();
   result.outcome = ok ? SyukeiAddOutcome::Created : SyukeiAddOutcome::Failed;

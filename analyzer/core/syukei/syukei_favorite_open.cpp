@@ -41,7 +41,7 @@ int subSyukeiFavoLoad(AnalyzerState& state, const std::string& strFavoName, cons
   int opened = 0;
   AnalysisWindowModel* last = nullptr;
   try {
-    if (!state.dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(state);
     db::RecordsetPtr favorites = db::TBOpr(
         *state.dbMain, std::string("select * from ") + kSyukeiTable + " where 名称 = " + sqlQuoted(strFavoName));
     if (!favorites) return 0;

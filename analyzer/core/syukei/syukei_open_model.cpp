@@ -13,7 +13,7 @@ void SyukeiOpenModel::Form_Load(AnalyzerState& state) {
   strFavoName.clear();
   closed = false;
   try {
-    if (!state.dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(state);
     if (!state.dbMain->tableExists(kSyukeiTable)) return;  // no aggregated favorite yet
     db::RecordsetPtr rows = db::TBOpr(*state.dbMain, std::string("select * from ") + kSyukeiTable);
     if (!rows) return;

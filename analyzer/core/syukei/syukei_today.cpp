@@ -10,8 +10,10 @@
 #include "common/catalog/renaming.h"
 #include "common/db/access_layer.h"
 #include "common/db/sql_literal.h"
+#include "common/db/transaction.h"
 #include "common/errors.h"
 #include "common/log/error_logger.h"
+#include "common/db/db_errors.h"
 
 namespace kv::analyzer::syukei {
 namespace {
@@ -68,11 +70,13 @@ class TodayBuild {
           if (auto problem = syukeiNameFormProblem(name_)) throw KvError(err::kInvalidCall, *problem);
         }))
       return;
-    step([&] { db_.BeginTrans(); });
+    std::optional<db::Transaction> transaction;
+    step([&] { transaction.emplace(db_); });
     step([&] { db_.Execute("DELETE FROM " + kTodayPrefix + name_); });
     if (step([&] { readStatisticsColumns(); }) && step([&] { prepareLookup(); }) && step([&] { openRunners(); }))
       walkRunners(result);
-    if (db_.inTransaction()) step([&] { db_.CommitTrans(); });
+    // What was written stays, also after a failed step.
+    if (transaction) step([&] { transaction->commit(); });
     ui_.progressHide();
   }
 
@@ -83,7 +87,7 @@ class TodayBuild {
     if (!statistics) throw KvError(err::kSqlError, name_ + "を開けませんでした");
     for (Key& key : keys_) {
       const int field = statistics->fieldIndex(key.name);
-      if (field < 0) throw KvError(3265, name_ + "に集計キー「" + key.name + "」の列がありません");
+      if (field < 0) throw KvError(err::kFieldNotFound, name_ + "に集計キー「" + key.name + "」の列がありません");
       const db::FieldType type = statistics->fieldType(field);
       key.isTextColumn = type == db::FieldType::Text || type == db::FieldType::Memo;
     }
@@ -180,7 +184,7 @@ class TodayBuild {
 SyukeiTodayResult subSyukeiFavorite2(AnalyzerState& state, const std::string& strFavoName, Ui& ui) {
   SyukeiTodayResult result;
   if (!state.dbMain) {
-    errorLogger().error(KvError(91, "オブジェクト変数が設定されていません。"), kProcedure);
+    errorLogger().error(KvError(err::kObjectNotSet, err::kObjectNotSetText), kProcedure);
     return result;
   }
   TodayBuild build(state, ui, strFavoName);
@@ -197,7 +201,7 @@ SyukeiTodayResult subSyukeiFavorite2(AnalyzerState& state, const std::string& st
 int subSyukeiFavorite(AnalyzerState& state, Ui& ui) {
   std::vector<std::string> names;
   try {
-    if (!state.dbMain) throw KvError(91, "オブジェクト変数が設定されていません。");
+    requireDbMain(state);
     if (!state.dbMain->tableExists(kSyukeiTable)) return 0;
     db::RecordsetPtr rows = db::TBOpr(*state.dbMain, std::string("select * from ") + kSyukeiTable);
     if (!rows) return 0;
