@@ -300,8 +300,8 @@ class AnalyzerWindowsTest : public QObject {
       QCOMPARE(answerer.seen().at(0).text, QStringLiteral("条件ファイルを読み込めませんでした。\n") + QString::fromStdString(missing));
       QCOMPARE(main_->mdiArea()->subWindowList().size(), documents);
     }
-    {  // A CSV target that cannot be created is named; the result stays.
-      const QString target = QStringLiteral("/proc/kv_結果.csv");
+    {  // A CSV target that cannot be created (its folder is a file) is named; the result stays.
+      const QString target = QString::fromStdString(plainFile_ + "/結果.csv");
       ModalAnswerer answerer;
       answerer.answer(chooseFile(target));
       answerer.press(QMessageBox::Ok);
@@ -406,13 +406,13 @@ class AnalyzerWindowsTest : public QObject {
     std::filesystem::copy_file(KV_FAKE_VIEWER_BIN, viewer);
     qputenv("KV_FAKE_VIEWER_LOG", QByteArray::fromStdString(starts));
     QVERIFY(kv::analyzer::gui::subViewStart(state));
-    QTRY_VERIFY(!kv::readFileBytes(starts).empty());
+    QTRY_VERIFY(std::filesystem::exists(starts) && std::filesystem::file_size(starts) > 0);
     const std::string pid = kv::readFileBytes(starts);
+    const auto end = qScopeGuard([&] { ::kill(std::stoi(pid), SIGTERM); });
     // While it runs (its process is named KVView) nothing else starts.
     QVERIFY(kv::analyzer::gui::subViewStart(state));
     QTest::qWait(300);
     QCOMPARE(kv::readFileBytes(starts), pid);
-    ::kill(std::stoi(pid), SIGTERM);
 
     // An add-in that is not there: no message, a log entry naming it.
     QVERIFY(!kv::analyzer::gui::subGraphStart(state, "東京中山【】"));
