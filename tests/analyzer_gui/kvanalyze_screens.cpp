@@ -1,9 +1,10 @@
 // kvanalyze_screens: KVAnalyze's start-up and windows on the app folder of
 // KV_APPDIR / KV_WINDIR, brought into one state for a screenshot:
-//   kvanalyze_screens [--open FILE.kvb] [--run] [--tab N] [--about]
+//   kvanalyze_screens [--open FILE.kvb] [--run] [--tab N] [--about] [--ready-file FILE]
 // --open opens the condition file in an analysis window, --run analyses it,
 // --tab selects the analysis window's tab (0 conditions … 3 history),
-// --about shows the About box. The notice about a race day without results
+// --about shows the About box; --ready-file is written once that state is
+// shown (scripts/screenshots --wait-file waits for it). The notice about a race day without results
 // is answered with OK. Runs until its windows are closed.
 // Exit status: 0, 1 without a display or when start-up failed, 2 bad arguments.
 
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -23,6 +25,7 @@
 
 int main(int argc, char** argv) {
   std::string file;
+  std::string readyFile;
   bool run = false, about = false;
   int tab = -1;
   for (int i = 1; i < argc; ++i) {
@@ -33,10 +36,12 @@ int main(int argc, char** argv) {
       run = true;
     } else if (arg == "--tab" && i + 1 < argc) {
       tab = std::atoi(argv[++i]);
+    } else if (arg == "--ready-file" && i + 1 < argc) {
+      readyFile = argv[++i];
     } else if (arg == "--about") {
       about = true;
     } else {
-      std::cerr << "使い方: kvanalyze_screens [--open 条件ファイル.kvb] [--run] [--tab 0-3] [--about]\n";
+      std::cerr << "使い方: kvanalyze_screens [--open 条件ファイル.kvb] [--run] [--tab 0-3] [--about] [--ready-file FILE]\n";
       return 2;
     }
   }
@@ -64,6 +69,11 @@ int main(int argc, char** argv) {
     if (run) window->runAnalysis();
     if (tab >= 0) window->SSTab1()->setCurrentIndex(tab);
   }
+  // Ready once the windows have painted (the About box runs modally, so
+  // the file is written from its event loop).
+  QTimer::singleShot(500, main, [readyFile] {
+    if (!readyFile.empty()) std::ofstream(readyFile) << "ready\n";
+  });
   if (about) QTimer::singleShot(200, main, [main] { main->mnuVersion_Click(); });
   return app.exec();
 }
