@@ -1,6 +1,7 @@
 #include "analyzer/gui/analysis_window.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -31,6 +32,24 @@ namespace kv::analyzer::gui {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Widens (never narrows) the shown columns firstCol … lastCol whose texts in
+// the first rows would be cut off. Only the view changes: the grid keeps its
+// widths, so files and the width memory see what the user set.
+void widenCutColumns(kv::gui::GridView& view, const Grid& grid, long firstCol, long lastCol) {
+  constexpr long kRowsLookedAt = 200;
+  constexpr int kCellPadding = 12;
+  const QFontMetrics metrics(view.font());
+  const long rows = std::min(grid.MaxRows(), kRowsLookedAt);
+  for (long c = std::max(1L, firstCol); c <= lastCol && c <= grid.MaxCols(); ++c) {
+    if (grid.isColumnHidden(c)) continue;
+    int needed = 0;
+    for (long r = 1; r <= rows; ++r)
+      needed = std::max(needed, metrics.horizontalAdvance(QString::fromStdString(grid.text(c, r))));
+    if (needed + kCellPadding > view.columnWidth(static_cast<int>(c - 1)))
+      view.setColumnWidth(static_cast<int>(c - 1), needed + kCellPadding);
+  }
+}
 
 constexpr const char* kChangedQuestion = "はデータが変更されています。お気に入りに追加しますか？";
 constexpr const char* kDebugButtonOnly = "このボタンは不具合調査用に使用します";
@@ -129,6 +148,10 @@ void AnalysisWindow::refreshFromModel() {
   lblIchiran_->setText(q(model_.lblIchiran));
   listStack_->setCurrentWidget(model_.lblIchiran == kDefaultLayout ? static_cast<QWidget*>(vaSpread4_) : vaSpread1_);
   for (auto* view : {vaSpread1_, vaSpread2_, vaSpread3_, vaSpread4_, vaSpread5_}) view->refresh();
+  // Key labels (ranges such as 1200～1399) and the runner list's keys and
+  // dates are shown whole.
+  widenCutColumns(*vaSpread2_, model_.vaSpread2, 1, model_.keyCount());
+  widenCutColumns(*vaSpread4_, model_.vaSpread4, 1, model_.vaSpread4.MaxCols());
   tabs_->setCurrentIndex(model_.SSTab1);
   syncing_ = false;
   emit captionChanged();
