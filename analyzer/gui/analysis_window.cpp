@@ -1,6 +1,7 @@
 #include "analyzer/gui/analysis_window.h"
 
 #include <QCloseEvent>
+#include <QScrollArea>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -64,7 +65,13 @@ AnalysisWindow::AnalysisWindow(AnalyzerSession session, Shared shared, QWidget* 
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("SSTab1"));
-  tabs_->addTab(buildConditionPage(), QString());
+  // In a small window the condition page scrolls instead of squeezing its frames.
+  auto* conditionScroll = new QScrollArea(tabs_);
+  conditionScroll->setWidgetResizable(true);
+  conditionScroll->setFrameShape(QFrame::NoFrame);
+  conditionScroll->setWidget(buildConditionPage());
+  conditionScroll->widget()->setMinimumSize(conditionScroll->widget()->sizeHint());
+  tabs_->addTab(conditionScroll, QString());
   tabs_->addTab(buildResultPage(), QString());
   tabs_->addTab(buildListPage(), QString());
   tabs_->addTab(buildHistoryPage(), QString());

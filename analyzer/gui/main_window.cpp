@@ -37,6 +37,8 @@ constexpr const char* kConditionFilterKvb = "分析条件ファイル (*.kvb)|*.
 constexpr const char* kNoResultForGraph = "分析実行を行わないとグラフは表示できません";
 constexpr const char* kOneRowForGraph =
     "グラフを表示するには、集計キーを指定して分析し、結果が２行以上でなければなりません";
+constexpr int kFrameChromeHeight = 110;  // menu bar, toolbar and status bar, in pixels
+constexpr int kMinimumDocumentWidth = 480, kMinimumDocumentHeight = 320;
 constexpr const char* kUnreadableFile = "条件ファイルを読み込めませんでした。";
 constexpr const char* kSkippedConditions = "読み込めなかった条件があります（詳しくはログをご覧ください）。";
 
@@ -82,8 +84,11 @@ void MainWindow::showDocument(QWidget* document, const QString& caption) {
   document->setWindowTitle(caption);
   QMdiSubWindow* sub = mdi_->addSubWindow(document);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  const QSize area = mdi_->viewport()->size();
-  sub->resize(std::min(area.width(), 1100), std::min(area.height(), 640));
+  // The document's own size, within the frame's document area (before the
+  // frame is first shown that area is not laid out yet: the frame's size,
+  // less its menu, toolbar and status bar, stands for it).
+  const QSize area = mdi_->isVisible() ? mdi_->viewport()->size() : size() - QSize(0, kFrameChromeHeight);
+  sub->resize(document->size().boundedTo(area.expandedTo(QSize(kMinimumDocumentWidth, kMinimumDocumentHeight))));
   document->show();
   mdi_->setActiveSubWindow(sub);
 }
