@@ -18,10 +18,4 @@ bool startHeadless(AnalyzerState& state, ConsoleUi& ui, const std::optional<std:
   return false;
 }
 
-std::string captionFromPath(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return name.size() > 4 ? name.substr(0, name.size() - 4) : name;
-}
-
 }  // namespace kv::analyzer

@@ -107,5 +107,16 @@ TEST_F(CsvExportTest, SaveCommandsAskForAFileAndWriteTheRightGrid) {
   EXPECT_EQ(readFileBytes(layout), utf8ToCp932("騎手名\r\n"));
 }
 
+TEST_F(CsvExportTest, AFileChosenInTheDialogThatCannotBeWrittenIsNamedInAMessage) {
+  AnalysisWindowModel window;
+  window.vaSpread2.MaxCols(1);
+  window.vaSpread2.setTitle(1, "総件数");
+  const std::string path = dir.file("ない/結果.csv");
+  ui.fileAnswers = {path};
+  exportResultCsv(window, ui);
+  EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{path + kCsvNotWritten});
+  EXPECT_FALSE(ui.progressVisible);
+}
+
 }  // namespace
 }  // namespace kv::analyzer

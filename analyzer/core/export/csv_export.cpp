@@ -24,7 +24,10 @@ void exportWithDialog(const Grid& grid, const char* title, const char* filter, U
   dialog.filter = filter;
   const std::optional<std::string> path = ui.saveFileName(dialog);
   if (!path || path->empty()) return;
-  subExport(*path, grid, ui);
+  // The user chose the file, so the user hears that it could not be written
+  // (the log has the details).
+  if (subExport(*path, grid, ui) == ExportOutcome::Failed)
+    ui.message(*path + kCsvNotWritten, MsgIcon::Exclamation);
 }
 
 }  // namespace

@@ -38,9 +38,13 @@ ExportOutcome subExport(const std::string& path, const Grid& grid, Ui& ui);
 // names a layout, else the runner list vaSpread4.
 const Grid& shownListGrid(const AnalysisWindowModel& window);
 
+// Said after the file name when a file chosen in the dialog cannot be written.
+inline constexpr const char* kCsvNotWritten = " に出力できませんでした。フォルダと書き込みの権限を確かめてください。";
+
 // "分析結果をCSVファイルに出力" (Command5): asks for a file (save dialog
 // "分析結果をCSVファイルに出力", filter "分析結果ファイル (*.csv)|*.csv") and writes
-// the result grid. Nothing happens when the dialog is cancelled.
+// the result grid. Nothing happens when the dialog is cancelled; a file that
+// cannot be written is named in a message (kCsvNotWritten).
 void exportResultCsv(const AnalysisWindowModel& window, Ui& ui);
 
 // "一覧をCSVファイルに出力" (Command1): the same with title "一覧をCSVファイルに出力",

@@ -1,0 +1,86 @@
+#include "analyzer/gui/pair_bet_window.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "analyzer/core/pairbet/pair_bet_analysis.h"
+
+namespace kv::analyzer::gui {
+
+PairBetWindow::PairBetWindow(AnalyzerSession session, QWidget* parent) : QWidget(parent), session_(session) {
+  setObjectName(QStringLiteral("frmUmaren"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* kinds = new QButtonGroup(this);
+  const char* captions[2] = {"軸馬から相手馬への流し", "対象馬のBOX"};
+  auto* kindRow = new QHBoxLayout;
+  for (int i = 0; i < 2; ++i) {
+    optSyurui_[i] = new QRadioButton(QString::fromUtf8(captions[i]), this);
+    optSyurui_[i]->setObjectName(QStringLiteral("optSyurui_%1").arg(i));
+    kinds->addButton(optSyurui_[i], i);
+    kindRow->addWidget(optSyurui_[i]);
+  }
+  kindRow->addStretch();
+  connect(kinds, &QButtonGroup::idClicked, this, [this](int id) {
+    model_.setSyurui(id);
+    refreshFromModel();
+  });
+  auto* favorites = new QHBoxLayout;
+  for (int i = 0; i < 2; ++i) {
+    frmFavo_[i] = new QGroupBox(this);
+    frmFavo_[i]->setObjectName(QStringLiteral("frmFavo_%1").arg(i));
+    txtFavorite_[i] = new QLineEdit(frmFavo_[i]);
+    txtFavorite_[i]->setObjectName(QStringLiteral("txtFavorite_%1").arg(i));
+    chkFavoGroup_[i] = new QCheckBox(QStringLiteral("グループ全体を指定"), frmFavo_[i]);
+    chkFavoGroup_[i]->setObjectName(QStringLiteral("chkFavoGroup_%1").arg(i));
+    auto* box = new QVBoxLayout(frmFavo_[i]);
+    box->addWidget(txtFavorite_[i]);
+    box->addWidget(chkFavoGroup_[i]);
+    favorites->addWidget(frmFavo_[i]);
+    connect(txtFavorite_[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+      if (!syncing_) model_.txtFavorite[i] = t.toStdString();
+    });
+    connect(chkFavoGroup_[i], &QCheckBox::toggled, this, [this, i](bool on) {
+      if (!syncing_) model_.chkFavoGroup[i] = on;
+    });
+  }
+  vaSpread2_ = new kv::gui::GridView(this);
+  vaSpread2_->setObjectName(QStringLiteral("vaSpread2"));
+  vaSpread2_->setGrid(model_.vaSpread2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(kindRow);
+  layout->addLayout(favorites);
+  layout->addWidget(vaSpread2_, 1);
+  refreshFromModel();
+  resize(900, 520);
+}
+
+void PairBetWindow::setCaption(const std::string& caption) {
+  model_.Caption = caption;
+  setWindowTitle(QString::fromStdString(caption));
+}
+
+void PairBetWindow::refreshFromModel() {
+  syncing_ = true;
+  setWindowTitle(QString::fromStdString(model_.Caption));
+  optSyurui_[model_.optSyurui == 1 ? 1 : 0]->setChecked(true);
+  for (int i = 0; i < 2; ++i) {
+    frmFavo_[i]->setTitle(QString::fromStdString(model_.frmFavoCaption[i]));
+    txtFavorite_[i]->setText(QString::fromStdString(model_.txtFavorite[i]));
+    chkFavoGroup_[i]->setChecked(model_.chkFavoGroup[i]);
+  }
+  frmFavo_[1]->setVisible(model_.frmFavo1Visible);
+  vaSpread2_->refresh();
+  syncing_ = false;
+}
+
+bool PairBetWindow::runAnalysis() {
+  PairBetWindowModel work = model_;
+  const bool done = subBunsekiUmaren(session_.state, work, session_.ui);
+  if (session_.ui.progressCancelled()) return false;
+  model_ = std::move(work);
+  refreshFromModel();
+  return done;
+}
+
+}  // namespace kv::analyzer::gui
