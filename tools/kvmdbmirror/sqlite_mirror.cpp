@@ -132,7 +132,9 @@ class SqliteMirror::Inserter : public RowSink {
 SqliteMirror::SqliteMirror(const std::string& path) : path_(path) {
   if (std::remove(path.c_str()) != 0 && errno != ENOENT)
     throw MirrorWriteError("既存のファイルを置き換えられません: " + path + "（" + std::strerror(errno) + "）");
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  // One thread uses the connection: no mutex around every bind and step.
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
@@ -142,6 +144,8 @@ SqliteMirror::SqliteMirror(const std::string& path) : path_(path) {
   exec("PRAGMA synchronous=OFF");
   exec("PRAGMA locking_mode=EXCLUSIVE");
   exec("PRAGMA cache_size=-65536");
+  // CREATE INDEX may sort with a helper thread.
+  exec("PRAGMA threads=2");
   exec("BEGIN");
 }
 
