@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
   const double mirrorSeconds = secondsOf("'" + mirrorProgram + "' '" + big + "' '" + mirror + "' >/dev/null");
   std::cout << "mdb-export to /dev/null: " << exportSeconds << " s\n"
             << "kvmdbmirror:             " << mirrorSeconds << " s\n"
-            << "ratio: " << mirrorSeconds / exportSeconds << " (target <= 2)\n";
+            << "ratio: " << mirrorSeconds / exportSeconds << " (target <= 1)\n";
   if (!keep) std::filesystem::remove_all(folder);
   return 0;
 }
