@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "common/db/jet_mirror_format.h"
 #include "tools/kvmdbmirror/mirror_error.h"
@@ -23,63 +22,39 @@ std::string quoteName(const std::string& name) {
   return quoted + "\"";
 }
 
-// Collects rows and writes them kBatchRows at a time with one INSERT of that
-// many VALUES rows: one statement step per batch instead of one per row (the
+// Writes a table's rows a batch at a time, with one INSERT of kBatchRows
+// VALUES rows: one statement step per batch instead of one per row (the
 // step's fixed cost - cursors opened and closed, the statement halted and
 // reset - was a third of the load). Rows keep their order, so every rowid is
-// the one a row-by-row load gives. The rows left over at the end go through
-// the one-row INSERT.
-class SqliteMirror::Inserter : public RowSink {
+// the one a row-by-row load gives. A batch with fewer rows (the table's
+// last) goes through the one-row INSERT.
+class SqliteMirror::Inserter {
  public:
   Inserter(sqlite3* db, const TableShape& shape) : db_(db), table_(shape.name), columns_(shape.columns.size()) {
     const int variableLimit = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
     batchRows_ = std::max<std::size_t>(1, std::min(kBatchRows, static_cast<std::size_t>(variableLimit) / columns_));
     oneRow_ = prepare(1);
     batch_ = batchRows_ > 1 ? prepare(batchRows_) : nullptr;
-    values_.resize(batchRows_ * columns_);
   }
-  ~Inserter() override {
+  ~Inserter() {
     sqlite3_finalize(oneRow_);
     sqlite3_finalize(batch_);
   }
+  Inserter(const Inserter&) = delete;
+  Inserter& operator=(const Inserter&) = delete;
 
-  void null(int column) override { at(column) = {Kind::Null}; }
-  void integer(int column, std::int64_t value) override { at(column) = {Kind::Integer, value}; }
-  void real(int column, double value) override { at(column) = {Kind::Real, 0, value}; }
-  void text(int column, std::string_view utf8) override { at(column) = stored(Kind::Text, utf8); }
-  void bytes(int column, std::string_view data) override { at(column) = stored(Kind::Bytes, data); }
-  void endRow() override {
-    if (++rows_ == batchRows_) flush();
-  }
+  std::size_t batchRows() const { return batchRows_; }
 
-  // Writes the rows still collected. Call once the table's rows are all in.
-  void flush() {
-    if (rows_ == batchRows_ && batch_) {
-      write(batch_, 0, rows_);
+  void write(const RowBatch& rows) {
+    if (rows.rows() == batchRows_ && batch_) {
+      write(batch_, rows, 0, rows.rows());
     } else {
-      for (std::size_t row = 0; row < rows_; ++row) write(oneRow_, row, 1);
+      for (std::size_t row = 0; row < rows.rows(); ++row) write(oneRow_, rows, row, 1);
     }
-    rows_ = 0;
-    bytes_.clear();
   }
 
  private:
   static constexpr std::size_t kBatchRows = 64;
-  enum class Kind : unsigned char { Null, Integer, Real, Text, Bytes };
-  struct Value {
-    Kind kind = Kind::Null;
-    std::int64_t integer = 0;
-    double real = 0;
-    std::size_t offset = 0, size = 0;  // text and bytes: their place in bytes_
-  };
-
-  Value& at(int column) { return values_[rows_ * columns_ + static_cast<std::size_t>(column)]; }
-  // Text and bytes are copied: the scan reuses its buffers for the next row.
-  Value stored(Kind kind, std::string_view data) {
-    Value value{kind, 0, 0, bytes_.size(), data.size()};
-    bytes_.append(data);
-    return value;
-  }
 
   sqlite3_stmt* prepare(std::size_t rows) {
     std::string sql = "INSERT INTO " + quoteName(table_) + " VALUES ";
@@ -94,22 +69,24 @@ class SqliteMirror::Inserter : public RowSink {
     return stmt;
   }
 
-  // Binds rows [first, first + count) to stmt and steps it once. bytes_ is
-  // not touched until the step is done, so SQLite need not copy the values.
-  void write(sqlite3_stmt* stmt, std::size_t first, std::size_t count) {
+  // Binds rows [first, first + count) to stmt and steps it once. The batch
+  // is not touched until the step is done, so SQLite need not copy values.
+  void write(sqlite3_stmt* stmt, const RowBatch& rows, std::size_t first, std::size_t count) {
     int parameter = 1;
-    for (std::size_t i = first * columns_; i < (first + count) * columns_; ++i, ++parameter) {
-      const Value& v = values_[i];
-      switch (v.kind) {
-        case Kind::Null: sqlite3_bind_null(stmt, parameter); break;
-        case Kind::Integer: sqlite3_bind_int64(stmt, parameter, v.integer); break;
-        case Kind::Real: sqlite3_bind_double(stmt, parameter, v.real); break;
-        case Kind::Text:
-          sqlite3_bind_text(stmt, parameter, bytes_.data() + v.offset, static_cast<int>(v.size), SQLITE_STATIC);
-          break;
-        case Kind::Bytes:
-          sqlite3_bind_blob(stmt, parameter, bytes_.data() + v.offset, static_cast<int>(v.size), SQLITE_STATIC);
-          break;
+    for (std::size_t row = first; row < first + count; ++row) {
+      for (std::size_t column = 0; column < columns_; ++column, ++parameter) {
+        const RowBatch::Value& v = rows.value(row, column);
+        switch (v.kind) {
+          case RowBatch::Kind::Null: sqlite3_bind_null(stmt, parameter); break;
+          case RowBatch::Kind::Integer: sqlite3_bind_int64(stmt, parameter, v.integer); break;
+          case RowBatch::Kind::Real: sqlite3_bind_double(stmt, parameter, v.real); break;
+          case RowBatch::Kind::Text:
+            sqlite3_bind_text(stmt, parameter, rows.data(v), static_cast<int>(v.size), SQLITE_STATIC);
+            break;
+          case RowBatch::Kind::Bytes:
+            sqlite3_bind_blob(stmt, parameter, rows.data(v), static_cast<int>(v.size), SQLITE_STATIC);
+            break;
+        }
       }
     }
     int rc = sqlite3_step(stmt);
@@ -124,9 +101,6 @@ class SqliteMirror::Inserter : public RowSink {
   std::size_t batchRows_ = 1;
   sqlite3_stmt* oneRow_ = nullptr;
   sqlite3_stmt* batch_ = nullptr;
-  std::vector<Value> values_;  // batchRows_ rows of columns_ values
-  std::string bytes_;          // the collected rows' text and bytes
-  std::size_t rows_ = 0;       // rows collected
 };
 
 SqliteMirror::SqliteMirror(const std::string& path) : path_(path) {
@@ -163,7 +137,7 @@ void SqliteMirror::exec(const std::string& sql) {
   }
 }
 
-RowSink& SqliteMirror::beginTable(const TableShape& shape) {
+std::size_t SqliteMirror::beginTable(const TableShape& shape) {
   inserter_.reset();
   std::string sql = "CREATE TABLE " + quoteName(shape.name) + " (";
   for (size_t i = 0; i < shape.columns.size(); ++i) {
@@ -183,11 +157,12 @@ RowSink& SqliteMirror::beginTable(const TableShape& shape) {
   sql += ")";
   exec(sql);
   inserter_ = std::make_unique<Inserter>(db_, shape);
-  return *inserter_;
+  return inserter_->batchRows();
 }
 
+void SqliteMirror::writeRows(const RowBatch& rows) { inserter_->write(rows); }
+
 void SqliteMirror::finishTable(const TableShape& shape, const std::function<void(const std::string&)>& onIndex) {
-  if (inserter_) inserter_->flush();
   inserter_.reset();
   for (const auto& index : shape.indexes) {
     if (index.primaryKey) continue;  // made with the table
