@@ -1,5 +1,6 @@
 // Mirroring a large Jet4 file: kvmdbmirror against mdb-export of the same
-// tables to /dev/null, timed in the same run.
+// tables to /dev/null, timed in the same run (best of three rounds each, in
+// wall-clock time and in the processor time of the programs run).
 //
 //   jet_mirror_bench [--rows N] [--keep] FIXTURE KVMDBMIRROR
 //
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -103,12 +105,27 @@ void renumberKeys(unsigned char* page, std::uint32_t copy) {
   }
 }
 
-double secondsOf(const std::string& command) {
+// Wall-clock and processor seconds (user + system of the children it runs)
+// of a shell command.
+struct Timing {
+  double wall = 0, cpu = 0;
+};
+
+double childrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+Timing timingOf(const std::string& command) {
+  const double cpuStart = childrenCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   const int status = std::system(command.c_str());
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Timing t{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+           childrenCpuSeconds() - cpuStart};
   if (status != 0) std::cerr << "failed (" << status << "): " << command << "\n";
-  return seconds;
+  return t;
 }
 
 }  // namespace
@@ -214,11 +231,21 @@ int main(int argc, char** argv) {
   for (const char* table : {"D番組データ", "D競走馬データ", "D成績データ", "D払戻情報データ"})
     exportAll += "mdb-export '" + big + "' '" + table + "' >/dev/null && ";
   exportAll += "true";
-  const double exportSeconds = secondsOf(exportAll);
-  const double mirrorSeconds = secondsOf("'" + mirrorProgram + "' '" + big + "' '" + mirror + "' >/dev/null");
-  std::cout << "mdb-export to /dev/null: " << exportSeconds << " s\n"
-            << "kvmdbmirror:             " << mirrorSeconds << " s\n"
-            << "ratio: " << mirrorSeconds / exportSeconds << " (target <= 2)\n";
+  // Best of kRounds each, taken in turn: other programs' load on a shared
+  // machine falls on both sides alike.
+  constexpr int kRounds = 3;
+  Timing exportBest{1e9, 1e9}, mirrorBest{1e9, 1e9};
+  for (int round = 0; round < kRounds; ++round) {
+    const Timing e = timingOf(exportAll);
+    const Timing m = timingOf("'" + mirrorProgram + "' '" + big + "' '" + mirror + "' >/dev/null");
+    exportBest = {std::min(exportBest.wall, e.wall), std::min(exportBest.cpu, e.cpu)};
+    mirrorBest = {std::min(mirrorBest.wall, m.wall), std::min(mirrorBest.cpu, m.cpu)};
+  }
+  std::cout << "best of " << kRounds << "             wall        processor\n"
+            << "mdb-export to /dev/null: " << exportBest.wall << " s  " << exportBest.cpu << " s\n"
+            << "kvmdbmirror:             " << mirrorBest.wall << " s  " << mirrorBest.cpu << " s\n"
+            << "ratio: " << mirrorBest.wall / exportBest.wall << " wall, " << mirrorBest.cpu / exportBest.cpu
+            << " processor (target <= 1)\n";
   if (!keep) std::filesystem::remove_all(folder);
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "tools/kvmdbmirror/jet_source.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,12 +25,39 @@ JetSource::JetSource(const std::string& path) : path_(path) {
   if (size < 3 * pageSize)
     throw SourceError("ファイルが途中で切れています（" + std::to_string(size) + " バイトしかありません）");
   pageCount_ = size / pageSize;
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   useOwnTextDecoding();
   checkCatalogPages();
 }
 
 JetSource::~JetSource() {
+  if (fd_ >= 0) ::close(fd_);
   if (mdb_) mdb_close(mdb_);
+}
+
+bool JetSource::readPage(unsigned long page, unsigned char* into) {
+  const auto pageSize = static_cast<std::size_t>(mdb_->fmt->pg_size);
+  if (fd_ < 0 || mdb_->f->db_key != 0) {
+    if (mdb_read_alt_pg(mdb_, page) != mdb_->fmt->pg_size) return false;
+    std::memcpy(into, mdb_->alt_pg_buf, pageSize);
+    return true;
+  }
+  std::size_t done = 0;
+  while (done < pageSize) {
+    const ssize_t n = ::pread(fd_, into + done, pageSize - done, static_cast<off_t>(page * pageSize + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool JetSource::loadPage(unsigned long page) {
+  if (fd_ < 0 || mdb_->f->db_key != 0) return mdb_read_pg(mdb_, page) == mdb_->fmt->pg_size;
+  if (!readPage(page, mdb_->pg_buf)) return false;
+  mdb_->cur_pg = static_cast<guint32>(page);
+  mdb_->cur_pos = 0;
+  return true;
 }
 
 bool JetSource::isJet3() const { return mdb_->f->jet_version == MDB_VER_JET3; }

@@ -31,12 +31,22 @@ class JetSource {
   // Throws SourceError unless page lies inside the file.
   void requirePage(unsigned long page, const char* what) const;
 
+  // Reads a page into into (pg_size bytes): one pread, where libmdb's
+  // mdb_read_pg spends a stat, two seeks and a read on every page. Pages of
+  // an encrypted file go through libmdb, which decrypts them. False when the
+  // page cannot be read whole.
+  bool readPage(unsigned long page, unsigned char* into);
+  // Reads a page into libmdb's current page buffer, as mdb_read_pg does
+  // (its row functions work on that buffer).
+  bool loadPage(unsigned long page);
+
  private:
   void useOwnTextDecoding();
   void checkCatalogPages();
 
   std::string path_;
   MdbHandle* mdb_ = nullptr;
+  int fd_ = -1;  // the file again, for readPage
   unsigned long pageCount_ = 0;
 };
 

@@ -127,26 +127,55 @@ void JetTable::checkUsageMapPages() const {
   }
 }
 
+// The pages a usage map marks, as mdb_map_find_next finds them one call at a
+// time (reading a map page of kind 1 again on every call). Kind 0 is a start
+// page and a bitmap; kind 1 lists map pages, each a bitmap of the pages
+// (page size - 4) * 8 apart. False for a kind neither libmdb nor this knows.
+bool JetTable::mappedPages(std::vector<guint32>& pages) {
+  pages.clear();
+  const unsigned char* map = table_->usage_map;
+  const std::size_t mapSize = static_cast<std::size_t>(table_->map_sz);
+  const auto addBits = [&](const unsigned char* bitmap, std::size_t bits, std::uint64_t first) {
+    for (std::size_t byte = 0; byte < bits / 8; ++byte) {
+      if (!bitmap[byte]) continue;
+      for (int bit = 0; bit < 8; ++bit) {
+        const std::uint64_t page = first + byte * 8 + static_cast<std::size_t>(bit);
+        if ((bitmap[byte] & (1 << bit)) && page > 0 && page <= 0xFFFFFFFFu) pages.push_back(static_cast<guint32>(page));
+      }
+    }
+  };
+  if (map[0] == 0) {
+    if (mapSize < 5) return true;
+    addBits(map + 5, (mapSize - 5) * 8, le32(map + 1));
+    return true;
+  }
+  if (map[0] != 1) return false;
+  const std::size_t pageSize = static_cast<std::size_t>(mdb_->fmt->pg_size);
+  const std::size_t bitsPerMapPage = (pageSize - 4) * 8;
+  std::vector<unsigned char> mapPage(pageSize);
+  for (std::size_t i = 0; 1 + i * 4 + 4 <= mapSize; ++i) {
+    const std::uint32_t page = le32(map + 1 + i * 4);
+    if (!page) continue;
+    if (!source_.readPage(page, mapPage.data()))
+      throw SourceError(dataWhat_ + "のページ一覧（ページ " + std::to_string(page) + "）を読めません");
+    addBits(mapPage.data() + 4, bitsPerMapPage, static_cast<std::uint64_t>(i) * bitsPerMapPage);
+  }
+  return true;
+}
+
 bool JetTable::nextDataPage() {
   const std::string& what = dataWhat_;
   for (;;) {
     guint32 next;
     if (!bruteForcePages_) {
-      gint32 found = mdb_map_find_next(mdb_, table_->usage_map, static_cast<unsigned>(table_->map_sz), page_);
-      if (found < 0) {
-        if (table_->usage_map[0] == 1) throw SourceError(what + "のページ一覧を読めません");
-        bruteForcePages_ = true;  // a map of a kind libmdb does not know: look at every page
-        continue;
-      }
-      if (found == 0 || static_cast<guint32>(found) <= page_) return false;
-      next = static_cast<guint32>(found);
+      if (nextMapped_ >= mapped_.size()) return false;
+      next = mapped_[nextMapped_++];
     } else {
       next = page_ + 1;
       if (next >= source_.pageCount()) return false;
     }
     source_.requirePage(next, what.c_str());
-    if (mdb_read_pg(mdb_, next) != mdb_->fmt->pg_size)
-      throw SourceError(what + "のページ " + std::to_string(next) + " を読めません");
+    if (!source_.loadPage(next)) throw SourceError(what + "のページ " + std::to_string(next) + " を読めません");
     page_ = next;
     if (mdb_->pg_buf[0] == MDB_PAGE_DATA &&
         static_cast<unsigned long>(le32(mdb_->pg_buf + 4)) == table_->entry->table_pg)
@@ -157,7 +186,9 @@ bool JetTable::nextDataPage() {
 long JetTable::scan(RowSink& sink, long progressEvery, const std::function<void(long)>& progress) {
   long rows = 0;
   page_ = 0;
-  bruteForcePages_ = false;
+  // A map of a kind libmdb does not know either: look at every page.
+  bruteForcePages_ = !mappedPages(mapped_);
+  nextMapped_ = 0;
   while (nextDataPage()) {
     const int rowsOnPage = le16(mdb_->pg_buf + mdb_->fmt->row_count_offset);
     for (int row = 0; row < rowsOnPage; ++row) {

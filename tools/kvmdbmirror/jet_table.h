@@ -36,6 +36,7 @@ class JetTable {
  private:
   void readShape();
   void checkUsageMapPages() const;
+  bool mappedPages(std::vector<guint32>& pages);
   bool nextDataPage();
   void readRow(int row, RowSink& sink);
   void readField(int column, const MdbField& field, RowSink& sink);
@@ -48,6 +49,8 @@ class JetTable {
   TableShape shape_;
   guint32 page_ = 0;          // current data page, 0 before the first
   bool bruteForcePages_ = false;
+  std::vector<guint32> mapped_;  // the pages the usage map marks, in order
+  std::size_t nextMapped_ = 0;   // the next of them to look at
   std::vector<MdbField> fields_;     // one per column, reused for every row
   std::vector<std::string> values_;  // decoded text per column, valid until the row ends
   std::string longValue_;            // memo and OLE bytes as stored

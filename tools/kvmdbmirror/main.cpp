@@ -35,6 +35,7 @@
 #include "tools/kvmdbmirror/jet_source.h"
 #include "tools/kvmdbmirror/jet_table.h"
 #include "tools/kvmdbmirror/mirror_error.h"
+#include "tools/kvmdbmirror/row_pipeline.h"
 #include "tools/kvmdbmirror/sqlite_mirror.h"
 
 namespace {
@@ -92,8 +93,15 @@ int mirror(const std::string& sourcePath, const std::string& mirrorPath) {
       JetTable table(source, entry);
       const TableShape& shape = table.shape();
       report("TABLE", shape.name);
-      RowSink& sink = out.beginTable(shape);
-      long rows = table.scan(sink, kProgressEvery, [](long n) { report("ROWS", std::to_string(n)); });
+      const std::size_t batchRows = out.beginTable(shape);
+      // Pages are read and decoded on a thread of their own while the
+      // rows before them are written.
+      long rows = copyRows(
+          shape.columns.size(), batchRows,
+          [&](RowSink& sink) {
+            return table.scan(sink, kProgressEvery, [](long n) { report("ROWS", std::to_string(n)); });
+          },
+          [&](const RowBatch& batch) { out.writeRows(batch); });
       if (rows % kProgressEvery != 0 || rows == 0) report("ROWS", std::to_string(rows));
       out.finishTable(shape, [](const std::string& name) { report("INDEX", name); });
       totalRows += rows;

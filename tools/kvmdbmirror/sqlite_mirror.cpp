@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,45 +22,93 @@ std::string quoteName(const std::string& name) {
   return quoted + "\"";
 }
 
-// Binds each value of a row to one prepared INSERT and runs it.
-class SqliteMirror::Inserter : public RowSink {
+// Writes a table's rows a batch at a time, with one INSERT of kBatchRows
+// VALUES rows: one statement step per batch instead of one per row (the
+// step's fixed cost - cursors opened and closed, the statement halted and
+// reset - was a third of the load). Rows keep their order, so every rowid is
+// the one a row-by-row load gives. A batch with fewer rows (the table's
+// last) goes through the one-row INSERT.
+class SqliteMirror::Inserter {
  public:
-  Inserter(sqlite3* db, const TableShape& shape) : db_(db), table_(shape.name) {
-    std::string sql = "INSERT INTO " + quoteName(shape.name) + " VALUES (";
-    for (size_t i = 0; i < shape.columns.size(); ++i) sql += i ? ",?" : "?";
-    sql += ")";
-    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
-      throw MirrorWriteError("テーブル「" + table_ + "」に書き込めません: " + sqlite3_errmsg(db_));
+  Inserter(sqlite3* db, const TableShape& shape) : db_(db), table_(shape.name), columns_(shape.columns.size()) {
+    const int variableLimit = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+    batchRows_ = std::max<std::size_t>(1, std::min(kBatchRows, static_cast<std::size_t>(variableLimit) / columns_));
+    oneRow_ = prepare(1);
+    batch_ = batchRows_ > 1 ? prepare(batchRows_) : nullptr;
   }
-  ~Inserter() override { sqlite3_finalize(stmt_); }
+  ~Inserter() {
+    sqlite3_finalize(oneRow_);
+    sqlite3_finalize(batch_);
+  }
+  Inserter(const Inserter&) = delete;
+  Inserter& operator=(const Inserter&) = delete;
 
-  void null(int column) override { sqlite3_bind_null(stmt_, column + 1); }
-  void integer(int column, std::int64_t value) override { sqlite3_bind_int64(stmt_, column + 1, value); }
-  void real(int column, double value) override { sqlite3_bind_double(stmt_, column + 1, value); }
-  // The values outlive the step (see RowSink), so SQLite need not copy them.
-  void text(int column, std::string_view utf8) override {
-    sqlite3_bind_text(stmt_, column + 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+  std::size_t batchRows() const { return batchRows_; }
+
+  void write(const RowBatch& rows) {
+    if (rows.rows() == batchRows_ && batch_) {
+      write(batch_, rows, 0, rows.rows());
+    } else {
+      for (std::size_t row = 0; row < rows.rows(); ++row) write(oneRow_, rows, row, 1);
+    }
   }
-  void bytes(int column, std::string_view data) override {
-    sqlite3_bind_blob(stmt_, column + 1, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+
+ private:
+  static constexpr std::size_t kBatchRows = 64;
+
+  sqlite3_stmt* prepare(std::size_t rows) {
+    std::string sql = "INSERT INTO " + quoteName(table_) + " VALUES ";
+    for (std::size_t r = 0; r < rows; ++r) {
+      sql += r ? ",(" : "(";
+      for (std::size_t i = 0; i < columns_; ++i) sql += i ? ",?" : "?";
+      sql += ")";
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+      throw MirrorWriteError("テーブル「" + table_ + "」に書き込めません: " + sqlite3_errmsg(db_));
+    return stmt;
   }
-  void endRow() override {
-    int rc = sqlite3_step(stmt_);
-    sqlite3_reset(stmt_);
+
+  // Binds rows [first, first + count) to stmt and steps it once. The batch
+  // is not touched until the step is done, so SQLite need not copy values.
+  void write(sqlite3_stmt* stmt, const RowBatch& rows, std::size_t first, std::size_t count) {
+    int parameter = 1;
+    for (std::size_t row = first; row < first + count; ++row) {
+      for (std::size_t column = 0; column < columns_; ++column, ++parameter) {
+        const RowBatch::Value& v = rows.value(row, column);
+        switch (v.kind) {
+          case RowBatch::Kind::Null: sqlite3_bind_null(stmt, parameter); break;
+          case RowBatch::Kind::Integer: sqlite3_bind_int64(stmt, parameter, v.integer); break;
+          case RowBatch::Kind::Real: sqlite3_bind_double(stmt, parameter, v.real); break;
+          case RowBatch::Kind::Text:
+            sqlite3_bind_text(stmt, parameter, rows.data(v), static_cast<int>(v.size), SQLITE_STATIC);
+            break;
+          case RowBatch::Kind::Bytes:
+            sqlite3_bind_blob(stmt, parameter, rows.data(v), static_cast<int>(v.size), SQLITE_STATIC);
+            break;
+        }
+      }
+    }
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
     if (rc != SQLITE_DONE)
       throw MirrorWriteError("テーブル「" + table_ + "」に行を書き込めません: " + sqlite3_errmsg(db_));
   }
 
- private:
   sqlite3* db_;
   std::string table_;
-  sqlite3_stmt* stmt_ = nullptr;
+  std::size_t columns_;
+  std::size_t batchRows_ = 1;
+  sqlite3_stmt* oneRow_ = nullptr;
+  sqlite3_stmt* batch_ = nullptr;
 };
 
 SqliteMirror::SqliteMirror(const std::string& path) : path_(path) {
   if (std::remove(path.c_str()) != 0 && errno != ENOENT)
     throw MirrorWriteError("既存のファイルを置き換えられません: " + path + "（" + std::strerror(errno) + "）");
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  // One thread uses the connection: no mutex around every bind and step.
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
@@ -69,6 +118,8 @@ SqliteMirror::SqliteMirror(const std::string& path) : path_(path) {
   exec("PRAGMA synchronous=OFF");
   exec("PRAGMA locking_mode=EXCLUSIVE");
   exec("PRAGMA cache_size=-65536");
+  // CREATE INDEX may sort with a helper thread.
+  exec("PRAGMA threads=2");
   exec("BEGIN");
 }
 
@@ -86,7 +137,7 @@ void SqliteMirror::exec(const std::string& sql) {
   }
 }
 
-RowSink& SqliteMirror::beginTable(const TableShape& shape) {
+std::size_t SqliteMirror::beginTable(const TableShape& shape) {
   inserter_.reset();
   std::string sql = "CREATE TABLE " + quoteName(shape.name) + " (";
   for (size_t i = 0; i < shape.columns.size(); ++i) {
@@ -106,8 +157,10 @@ RowSink& SqliteMirror::beginTable(const TableShape& shape) {
   sql += ")";
   exec(sql);
   inserter_ = std::make_unique<Inserter>(db_, shape);
-  return *inserter_;
+  return inserter_->batchRows();
 }
+
+void SqliteMirror::writeRows(const RowBatch& rows) { inserter_->write(rows); }
 
 void SqliteMirror::finishTable(const TableShape& shape, const std::function<void(const std::string&)>& onIndex) {
   inserter_.reset();

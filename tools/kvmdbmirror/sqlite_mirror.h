@@ -6,12 +6,13 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "tools/kvmdbmirror/row_sink.h"
+#include "tools/kvmdbmirror/row_batch.h"
 #include "tools/kvmdbmirror/table_shape.h"
 
 namespace kv::mdbmirror {
@@ -25,9 +26,11 @@ class SqliteMirror {
   SqliteMirror(const SqliteMirror&) = delete;
   SqliteMirror& operator=(const SqliteMirror&) = delete;
 
-  // Creates the table with its columns and primary key, and returns the sink
-  // its rows go to (valid until the next beginTable or finishTable).
-  RowSink& beginTable(const TableShape& shape);
+  // Creates the table with its columns and primary key; returns the rows a
+  // batch given to writeRows should hold (the last one may hold fewer).
+  std::size_t beginTable(const TableShape& shape);
+  // Writes rows to the table begun last. Throws MirrorWriteError.
+  void writeRows(const RowBatch& rows);
   // Creates the table's other indexes; calls onIndex with each index name
   // before it is built.
   void finishTable(const TableShape& shape, const std::function<void(const std::string&)>& onIndex);
