@@ -1,12 +1,12 @@
 #pragma once
-// The single-horse analysis: the command that runs an analysis on a window and
-// the scan behind it. Both run on the user-interface thread; the scan lets
-// pending events run before each row and stops when the progress window's
-// cancel flag is set.
+// The analysis command: runs the analysis of a window's own kind, the
+// single-horse scan (single_horse_scan.h) or a pair-bet scan
+// (pair_bet_analysis.h), on the user-interface thread.
 
 #include <string>
 
 #include "analyzer/core/analyzer_state.h"
+#include "analyzer/core/engine/single_horse_scan.h"
 #include "analyzer/core/model/analysis_window_model.h"
 #include "common/ui/ui.h"
 
@@ -28,14 +28,5 @@ bool subBunseki(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, bool 
 // name is given. Such a set would otherwise select every runner.
 bool conditionSetRefused(const AnalyzerState& state, const AnalysisWindowModel& window, Ui& ui,
                          const std::string& favoriteName = {});
-
-// subKekkaHyouji: the single-horse scan of `statement` (funSqlCreate2's text).
-// Writes the statistics rows into vaSpread2, the runner list into vaSpread4
-// and, without keys, a history row into vaSpread5/vaSpread6. False when the
-// statement gives no row (message unless silent), fails, or is cancelled
-// (rows written so far stay). Failing steps are reported under
-// "subKekkaHyouji" and the scan goes on.
-bool subKekkaHyouji(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, const std::string& statement,
-                    bool silent);
 
 }  // namespace kv::analyzer

@@ -2,9 +2,10 @@
 // in statement order; groups close on the fly, so memory does not grow with
 // the number of runs.
 
+#include "analyzer/core/engine/single_horse_scan.h"
+
 #include <cmath>
 
-#include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/engine/key_group.h"
 #include "analyzer/core/engine/missing_odds_notice.h"
 #include "analyzer/core/engine/payout_lookup.h"
