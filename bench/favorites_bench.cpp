@@ -107,8 +107,8 @@ std::string valueText(analyzer::AnalyzerState& state, int item, const std::strin
 std::string favoriteWhere(analyzer::AnalyzerState& state, int item, int target, const std::string& day, Mix mix) {
   analyzer::AnalysisWindowModel window;
   Grid& grid = window.vaSpread3;
-  grid.MaxCols(analyzer::cond::kColumnCount);
-  grid.MaxRows(2);
+  grid.setColumnCount(analyzer::cond::kColumnCount);
+  grid.setRowCount(2);
   grid.setText(analyzer::cond::kColGroup, 1, state.catalog.strGroup[item]);
   grid.setText(analyzer::cond::kColName, 1, state.catalog.strName[item]);
   grid.setText(analyzer::cond::kColTarget, 1, analyzer::cond::kTargetCaptions[target]);
@@ -211,8 +211,8 @@ int main(int argc, char** argv) {
 
   const int popularity = *state.catalog.itemIndex("基準人気順位");
   analyzer::AnalysisWindowModel popularWindow;
-  popularWindow.vaSpread3.MaxCols(analyzer::cond::kColumnCount);
-  popularWindow.vaSpread3.MaxRows(2);
+  popularWindow.vaSpread3.setColumnCount(analyzer::cond::kColumnCount);
+  popularWindow.vaSpread3.setRowCount(2);
   popularWindow.vaSpread3.setText(analyzer::cond::kColName, 1, state.catalog.strName[popularity]);
   popularWindow.vaSpread3.setText(analyzer::cond::kColValue, 1, "1,3");
   popularWindow.vaSpread3.setText(analyzer::cond::kColTargetIndex, 1, "0");

@@ -57,7 +57,7 @@ void BM_FillMillionRowList(benchmark::State& state) {
     const long after = residentBytes();
     gridBytesPerCell = static_cast<double>(g->memoryBytes()) / (kRows * kCols);
     residentBytesPerCell = static_cast<double>(after - before) / (kRows * kCols);
-    benchmark::DoNotOptimize(g->GetText(5, kRows));
+    benchmark::DoNotOptimize(g->text(5, kRows));
     state.PauseTiming();
     g.reset();
     state.ResumeTiming();
@@ -75,14 +75,8 @@ void sortBench(benchmark::State& state, long keyColumn) {
   std::unique_ptr<kv::Grid> g = filledList();
   int order = 1;
   for (auto _ : state) {
-    g->Row(1);
-    g->Col(1);
-    g->Row2(g->MaxRows());
-    g->Col2(g->MaxCols());
-    g->SortBy(0);
-    g->SortKey(1, keyColumn);
-    g->SortKeyOrder(1, order);
-    g->Action(kv::Grid::kActionSort);
+    const kv::RowSortKey key{keyColumn, static_cast<kv::SortOrder>(order)};
+    g->sortRows(kv::CellBlock{1, 1, g->columnCount(), g->rowCount()}, {&key, 1});
     order = 3 - order;
   }
 }
@@ -96,8 +90,8 @@ void BM_ReadEveryText(benchmark::State& state) {
   std::unique_ptr<kv::Grid> g = filledList();
   for (auto _ : state) {
     std::size_t bytes = 0;
-    for (long row = 0; row <= g->MaxRows(); ++row)
-      for (long col = 1; col <= g->MaxCols(); ++col) bytes += g->GetText(col, row).size();
+    for (long row = 0; row <= g->rowCount(); ++row)
+      for (long col = 1; col <= g->columnCount(); ++col) bytes += g->text(col, row).size();
     benchmark::DoNotOptimize(bytes);
   }
 }

@@ -41,8 +41,8 @@ void widenCutColumns(kv::gui::GridView& view, const Grid& grid, long firstCol, l
   constexpr long kRowsLookedAt = 200;
   constexpr int kCellPadding = 12;
   const QFontMetrics metrics(view.font());
-  const long rows = std::min(grid.MaxRows(), kRowsLookedAt);
-  for (long c = std::max(1L, firstCol); c <= lastCol && c <= grid.MaxCols(); ++c) {
+  const long rows = std::min(grid.rowCount(), kRowsLookedAt);
+  for (long c = std::max(1L, firstCol); c <= lastCol && c <= grid.columnCount(); ++c) {
     if (grid.isColumnHidden(c)) continue;
     int needed = 0;
     for (long r = 1; r <= rows; ++r)
@@ -102,8 +102,8 @@ void AnalysisWindow::connectGrids() {
     connect(view, &GridView::rightButtonPressed, this,
             [this](long, long, QPoint at) { mnuHenshu_->popup(at); });
   connect(vaSpread3_, &GridView::rightButtonPressed, this, [this](long, long row, QPoint at) {
-    if (row < 1 || row > model_.vaSpread3.MaxRows() - 1) return;
-    model_.vaSpread3.Row(row);
+    if (row < 1 || row > model_.vaSpread3.rowCount() - 1) return;
+    model_.vaSpread3.setCurrentRow(row);
     mnuJouken_->popup(at);
   });
 
@@ -158,7 +158,7 @@ void AnalysisWindow::refreshFromModel() {
   // Key labels (ranges such as 1200～1399) and the runner list's keys and
   // dates are shown whole.
   widenCutColumns(*vaSpread2_, model_.vaSpread2, 1, model_.keyCount());
-  widenCutColumns(*vaSpread4_, model_.vaSpread4, 1, model_.vaSpread4.MaxCols());
+  widenCutColumns(*vaSpread4_, model_.vaSpread4, 1, model_.vaSpread4.columnCount());
   tabs_->setCurrentIndex(model_.SSTab1);
   syncing_ = false;
   emit captionChanged();
@@ -285,10 +285,10 @@ void AnalysisWindow::mnuCopy_Click() {
 void AnalysisWindow::mnuJdel_Click() {
   if (model_.SSTab1 != 0) return;
   Grid& conditions = model_.vaSpread3;
-  const long row = conditions.Row();
-  if (row < 1 || row > conditions.MaxRows()) return;
+  const long row = conditions.currentRow();
+  if (row < 1 || row > conditions.rowCount()) return;
   conditions.deleteRow(row);
-  if (conditions.MaxRows() > 1) conditions.MaxRows(conditions.MaxRows() - 1);
+  if (conditions.rowCount() > 1) conditions.setRowCount(conditions.rowCount() - 1);
   vaSpread3_->refresh();
 }
 

@@ -254,11 +254,11 @@ void MainWindow::mnuKVGraph_Click() {
   AnalysisWindow* w = activeAnalysisWindow();
   if (!w) return;
   const AnalysisWindowModel& m = w->model();
-  if (m.vaSpread2.MaxCols() < 2) {
+  if (m.vaSpread2.columnCount() < 2) {
     session_.ui.message(kNoResultForGraph);
     return;
   }
-  if (m.vaSpread2.MaxRows() <= 1) {
+  if (m.vaSpread2.rowCount() <= 1) {
     session_.ui.message(kOneRowForGraph);
     return;
   }

@@ -22,7 +22,7 @@ class AnalysisHistoryTest : public ::testing::Test {
     state.catalog = test::filesTestCatalog();
     state.strUser = "ユーザー";
     test::prepareConditionGrid(window);
-    window.vaSpread5.MaxCols(2);
+    window.vaSpread5.setColumnCount(2);
   }
 
   // What the scan does after an analysis without keys: a statistics row as
@@ -30,8 +30,8 @@ class AnalysisHistoryTest : public ::testing::Test {
   void analyse(int n) {
     window.txtComment = "分析" + std::to_string(n);
     Grid& h = window.vaSpread5;
-    h.MaxRows(h.MaxRows() + 1);
-    h.setInteger(1, h.MaxRows(), n);
+    h.setRowCount(h.rowCount() + 1);
+    h.setInteger(1, h.rowCount(), n);
     appendHistoryConditions(state, window);
   }
 
@@ -45,7 +45,7 @@ TEST_F(AnalysisHistoryTest, EachAnalysisStoresItsConditionsInTheSameRow) {
   test::addCondition(window, state.catalog, "距離", 0, "1000,1200", "1000～1200");
   analyse(1);
   analyse(2);
-  ASSERT_EQ(window.vaSpread6.MaxRows(), 2);
+  ASSERT_EQ(window.vaSpread6.rowCount(), 2);
   EXPECT_EQ(window.vaSpread6.cellKind(1, 2), CellKind::StaticText);
   EXPECT_EQ(window.vaSpread6.text(1, 2), funJoukenText(state, window));
   EXPECT_NE(window.vaSpread6.text(1, 1).find("K005,分析1\r\n"), std::string::npos);
@@ -53,8 +53,8 @@ TEST_F(AnalysisHistoryTest, EachAnalysisStoresItsConditionsInTheSameRow) {
 
 TEST_F(AnalysisHistoryTest, The101stRowRemovesTheOldestWithItsConditions) {
   for (int n = 1; n <= 101; ++n) analyse(n);
-  ASSERT_EQ(window.vaSpread5.MaxRows(), 100);
-  ASSERT_EQ(window.vaSpread6.MaxRows(), 100);
+  ASSERT_EQ(window.vaSpread5.rowCount(), 100);
+  ASSERT_EQ(window.vaSpread6.rowCount(), 100);
   EXPECT_EQ(window.vaSpread5.text(1, 1), "2");
   EXPECT_NE(window.vaSpread6.text(1, 1).find("K005,分析2\r\n"), std::string::npos);
   EXPECT_EQ(window.vaSpread5.text(1, 100), "101");
@@ -64,8 +64,8 @@ TEST_F(AnalysisHistoryTest, The101stRowRemovesTheOldestWithItsConditions) {
 TEST_F(AnalysisHistoryTest, ClearEmptiesBothGrids) {
   analyse(1);
   clearHistory(window);
-  EXPECT_EQ(window.vaSpread5.MaxRows(), 0);
-  EXPECT_EQ(window.vaSpread6.MaxRows(), 0);
+  EXPECT_EQ(window.vaSpread5.rowCount(), 0);
+  EXPECT_EQ(window.vaSpread6.rowCount(), 0);
 }
 
 TEST_F(AnalysisHistoryTest, ClickOnAHistoryRowShowsItsConditionsAndCanReturnToThem) {
@@ -85,13 +85,13 @@ TEST_F(AnalysisHistoryTest, ClickOnAHistoryRowShowsItsConditionsAndCanReturnToTh
   EXPECT_EQ(display.Command1.caption, "この条件に戻す");
   EXPECT_EQ(display.Command2.caption, "この条件で新たに開く");
   EXPECT_FALSE(display.cmdDel.visible);
-  EXPECT_EQ(display.vaSpread3.MaxRows(), 2);
+  EXPECT_EQ(display.vaSpread3.rowCount(), 2);
   EXPECT_EQ(display.vaSpread3.text(cond::kColDisplay, 1), "1000～1200");
   EXPECT_EQ(display.vaSpread3.columnWidth(cond::kColValue), 0);
 
   display.Command1_Click(state);
   EXPECT_FALSE(display.visible);
-  EXPECT_EQ(window.vaSpread3.MaxRows(), 2) << "the owner has the history row's conditions again";
+  EXPECT_EQ(window.vaSpread3.rowCount(), 2) << "the owner has the history row's conditions again";
   EXPECT_EQ(window.txtComment, "分析1");
 }
 

@@ -79,7 +79,7 @@ struct Workbench : test::StartedAnalyzer {
   // the given rows, then the empty last row; the key in slot 0.
   void fillWindow(AnalysisWindowModel& window, const std::vector<ConditionRow>& rows, const std::string& key) {
     Grid& grid = window.vaSpread3;
-    grid.MaxCols(cond::kColumnCount);
+    grid.setColumnCount(cond::kColumnCount);
     for (long c = 1; c <= cond::kColumnCount; ++c) grid.setTitle(c, cond::kColumnTitles[c - 1]);
     std::vector<ConditionRow> all;
     const int dayItem = *catalog().itemIndex(kDayItem);
@@ -88,7 +88,7 @@ struct Workbench : test::StartedAnalyzer {
     });
     if (!limitsDay) all.push_back({dayItem, 0, dayAsTyped() + "," + dayAsTyped()});
     all.insert(all.end(), rows.begin(), rows.end());
-    grid.MaxRows(static_cast<long>(all.size()) + 1);
+    grid.setRowCount(static_cast<long>(all.size()) + 1);
     for (std::size_t i = 0; i < all.size(); ++i) {
       const long row = static_cast<long>(i) + 1;
       const ConditionRow& r = all[i];

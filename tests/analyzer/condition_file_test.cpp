@@ -43,9 +43,9 @@ TEST_F(ConditionFileTest, SingleAnalysisMatchesGolden) {
   test::addCondition(window, state.catalog, "開催場所", 0, "0,1,0", "東京");
   test::addCondition(window, state.catalog, "馬名", 0, "ディープ+キング,1", "[以外]ディープ+キング");
   Grid& r = window.vaSpread2;
-  r.MaxCols(3);
+  r.setColumnCount(3);
   r.setTitle(1, "総件数"), r.setTitle(2, "勝率"), r.setTitle(3, "単回収率");
-  r.MaxRows(1);
+  r.setRowCount(1);
   r.setInteger(1, 1, 1234);
   r.setNumber(2, 1, 8.25, 1);
   r.setNumber(3, 1, 77.75, 1);
@@ -76,7 +76,7 @@ TEST_F(ConditionFileTest, HandWrittenCp932FileLoads) {
 
   EXPECT_EQ(subJoukenLoad(state, window, path, JoukenLoadMode::File), 0);
   const Grid& g = window.vaSpread3;
-  ASSERT_EQ(g.MaxRows(), 4);
+  ASSERT_EQ(g.rowCount(), 4);
   EXPECT_EQ(g.text(cond::kColDisplay, 1), "東京,中山");
   EXPECT_EQ(g.text(cond::kColName, 2), "距離");
   EXPECT_EQ(g.text(cond::kColTarget, 2), "前走");
@@ -85,7 +85,7 @@ TEST_F(ConditionFileTest, HandWrittenCp932FileLoads) {
   EXPECT_EQ(window.txtKomoku[0], "開催場所");
   EXPECT_EQ(window.txtComment, "①～⑩の検証");
   EXPECT_EQ(window.txtUser, "手書き太郎");
-  EXPECT_EQ(window.vaSpread2.MaxCols(), 0);
+  EXPECT_EQ(window.vaSpread2.columnCount(), 0);
   EXPECT_TRUE(test::loggedErrors().empty());
 }
 
@@ -93,7 +93,7 @@ TEST_F(ConditionFileTest, FileWithLineFeedsOnlyAndNoFinalBreakLoadsWhole) {
   const std::string path = dir.file("lf.kvb");
   writeFileBytes(path, utf8ToCp932("MODE, 0,,0\nJ001,1000,1200\nK007,最後の行"));
   subJoukenLoad(state, window, path, JoukenLoadMode::File);
-  EXPECT_EQ(window.vaSpread3.MaxRows(), 2);
+  EXPECT_EQ(window.vaSpread3.rowCount(), 2);
   EXPECT_EQ(window.txtUser, "最後の行");
 }
 
@@ -105,7 +105,7 @@ TEST_F(ConditionFileTest, BrokenLinesAreReportedWithFileAndLineAndTheRestLoads) 
   writeFileBytes(path, bytes);
 
   EXPECT_EQ(subJoukenLoad(state, window, path, JoukenLoadMode::File), 1);
-  EXPECT_EQ(window.vaSpread3.MaxRows(), 2);
+  EXPECT_EQ(window.vaSpread3.rowCount(), 2);
   EXPECT_EQ(window.txtUser, "作者");
   EXPECT_EQ(test::loggedErrors(),
             (std::vector<std::string>{
@@ -118,7 +118,7 @@ TEST_F(ConditionFileTest, MissingFileIsLoggedAndLeavesTheWindowPrepared) {
   test::addCondition(window, state.catalog, "距離", 0, "1000,1200", "1000～1200");
   const std::string path = dir.file("ない.kvb");
   EXPECT_EQ(subJoukenLoad(state, window, path, JoukenLoadMode::File), 0);
-  EXPECT_EQ(window.vaSpread3.MaxRows(), 1);
+  EXPECT_EQ(window.vaSpread3.rowCount(), 1);
   const auto errors = test::loggedErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].substr(0, path.size() + 1), path + "|");

@@ -130,7 +130,7 @@ TEST_F(ConditionTextTest, UnknownConditionNameGoesToTheCallerAndLeavesTheFileAlo
   const std::string path = dir.file("keep.kvb");
   writeFileBytes(path, "old");
   addCondition(window, state.catalog, "距離", 0, "1,2", "");
-  window.vaSpread3.SetText(cond::kColName, 1, "消えた項目");
+  window.vaSpread3.setText(cond::kColName, 1, "消えた項目");
   std::string target = path;
   try {
     subJoukenSave(state, window, target, JoukenSaveMode::File, false, ui);
@@ -188,7 +188,7 @@ TEST_F(ConditionTextTest, ReadsEveryElementBack) {
   EXPECT_TRUE(back.chkJikuGroup);
 
   const Grid& g = back.vaSpread3;
-  ASSERT_EQ(g.MaxRows(), 7) << "six unmasked rows and the input row";
+  ASSERT_EQ(g.rowCount(), 7) << "six unmasked rows and the input row";
   EXPECT_EQ(g.text(cond::kColGroup, 1), "レース条件");
   EXPECT_EQ(g.text(cond::kColName, 1), "開催場所");
   EXPECT_EQ(g.text(cond::kColTarget, 1), "今走");
@@ -211,8 +211,8 @@ TEST_F(ConditionTextTest, ReadsEveryElementBack) {
   EXPECT_EQ(back.txtKomoku[0], "開催場所");
   EXPECT_EQ(back.txtKomoku[1], "前走距離");
   const Grid& r = back.vaSpread2;
-  ASSERT_EQ(r.MaxCols(), 6);
-  ASSERT_EQ(r.MaxRows(), 2);
+  ASSERT_EQ(r.columnCount(), 6);
+  ASSERT_EQ(r.rowCount(), 2);
   EXPECT_EQ(r.title(6), "単配当合計");
   EXPECT_EQ(r.columnWidth(3), 6.5);
   EXPECT_EQ(r.columnWidth(6), 0);
@@ -251,14 +251,14 @@ TEST_F(ConditionTextTest, ModeTwoDropsLateInformationOnThisRunAndComparisons) {
 
   AnalysisWindowModel back;
   EXPECT_EQ(subJoukenLoad(state, back, text, JoukenLoadMode::TextWithoutLateInfo), 1);
-  ASSERT_EQ(back.vaSpread3.MaxRows(), 3);
+  ASSERT_EQ(back.vaSpread3.rowCount(), 3);
   EXPECT_EQ(back.vaSpread3.text(cond::kColName, 1), "直前オッズ");
   EXPECT_EQ(back.vaSpread3.text(cond::kColTarget, 1), "前走");
   EXPECT_EQ(back.vaSpread3.text(cond::kColName, 2), "距離");
 
   AnalysisWindowModel all;
   EXPECT_EQ(subJoukenLoad(state, all, text, JoukenLoadMode::Text), 0);
-  EXPECT_EQ(all.vaSpread3.MaxRows(), 5);
+  EXPECT_EQ(all.vaSpread3.rowCount(), 5);
 }
 
 TEST_F(ConditionTextTest, ModeThreeReadsConditionsOnly) {
@@ -267,11 +267,11 @@ TEST_F(ConditionTextTest, ModeThreeReadsConditionsOnly) {
   AnalysisWindowModel back;
   back.lblKekka[0] = "keep";
   back.txtComment = "keep";
-  back.vaSpread2.MaxCols(1);
-  back.vaSpread2.MaxRows(1);
-  back.vaSpread2.SetText(1, 1, "keep");
+  back.vaSpread2.setColumnCount(1);
+  back.vaSpread2.setRowCount(1);
+  back.vaSpread2.setText(1, 1, "keep");
   EXPECT_EQ(subJoukenLoad(state, back, text, JoukenLoadMode::ConditionsOnly), 0);
-  EXPECT_EQ(back.vaSpread3.MaxRows(), 7);
+  EXPECT_EQ(back.vaSpread3.rowCount(), 7);
   EXPECT_EQ(back.lblKekka[0], "keep");
   EXPECT_EQ(back.txtComment, "keep");
   EXPECT_EQ(back.vaSpread2.text(1, 1), "keep");
@@ -282,7 +282,7 @@ TEST_F(ConditionTextTest, ReadingEmptiesTheConditionsFirstMaskFlagIncluded) {
   addCondition(window, state.catalog, "距離", 0, "1000,1200", "1000～1200", true);
   addCondition(window, state.catalog, "距離", 0, "1400,1600", "1400～1600");
   subJoukenLoad(state, window, "MODE, 0,,0\r\nJ001,2000,2400\r\n", JoukenLoadMode::Text);
-  ASSERT_EQ(window.vaSpread3.MaxRows(), 2);
+  ASSERT_EQ(window.vaSpread3.rowCount(), 2);
   EXPECT_EQ(window.vaSpread3.text(cond::kColMask, 1), "") << "the new first row is not masked";
   EXPECT_EQ(window.vaSpread3.text(cond::kColValue, 1), "2000,2400");
 }
@@ -340,8 +340,8 @@ TEST_F(ConditionTextTest, CommentsWithLineBreaksComeBackAsTheyWereAndStartNoLine
     AnalysisWindowModel back;
     subJoukenLoad(state, back, text, JoukenLoadMode::Text);
     EXPECT_EQ(back.txtComment, comment);
-    EXPECT_EQ(back.vaSpread3.MaxRows(), 2) << "no condition line came out of the comment";
-    EXPECT_EQ(back.vaSpread2.MaxRows(), 0) << "no result row came out of the comment";
+    EXPECT_EQ(back.vaSpread3.rowCount(), 2) << "no condition line came out of the comment";
+    EXPECT_EQ(back.vaSpread2.rowCount(), 0) << "no result row came out of the comment";
     EXPECT_EQ(textOf(back), text);
   }
   EXPECT_TRUE(test::loggedErrors().empty());
@@ -387,16 +387,16 @@ TEST_F(ConditionTextTest, HiddenSumsAreReadBackAsWrittenNotRounded) {
 
 TEST_F(ConditionTextTest, DataRowsStopAtAnEmptyValueAndLoseLeadingEmptyValues) {
   Grid& r = window.vaSpread2;
-  r.MaxCols(3);
+  r.setColumnCount(3);
   for (long c = 1; c <= 3; ++c) r.setTitle(c, "c" + std::to_string(c));
-  r.MaxRows(3);
-  r.SetText(1, 1, "a"), r.SetText(2, 1, "b"), r.SetText(3, 1, "c");
-  r.SetText(1, 2, "a"), r.SetText(3, 2, "c");
-  r.SetText(2, 3, "b"), r.SetText(3, 3, "c");
+  r.setRowCount(3);
+  r.setText(1, 1, "a"), r.setText(2, 1, "b"), r.setText(3, 1, "c");
+  r.setText(1, 2, "a"), r.setText(3, 2, "c");
+  r.setText(2, 3, "b"), r.setText(3, 3, "c");
   AnalysisWindowModel back;
   subJoukenLoad(state, back, textOf(window), JoukenLoadMode::Text);
   const Grid& b = back.vaSpread2;
-  ASSERT_EQ(b.MaxRows(), 3);
+  ASSERT_EQ(b.rowCount(), 3);
   EXPECT_EQ(b.text(1, 1) + b.text(2, 1) + b.text(3, 1), "abc");
   EXPECT_EQ(b.text(1, 2) + "|" + b.text(2, 2) + "|" + b.text(3, 2), "a||") << "stops before the empty value";
   EXPECT_EQ(b.text(1, 3) + "|" + b.text(2, 3) + "|" + b.text(3, 3), "b|c|") << "moved one column left";
@@ -428,7 +428,7 @@ TEST_F(ConditionTextTest, PairBetTitlesGiveTheKeyColumnCountRoundedHalfToEven) {
     AnalysisWindowModel back;
     subJoukenLoad(state, back, std::string("MODE, 1,,0\r\n") + c.titles + "\r\n", JoukenLoadMode::Text);
     EXPECT_EQ(back.keyColumnCount, c.keys);
-    EXPECT_EQ(back.vaSpread2.Tag(), " " + std::to_string(c.keys));
+    EXPECT_EQ(back.vaSpread2.tag(), " " + std::to_string(c.keys));
     EXPECT_EQ(back.vaSpread2.columnWidth(2), 0) << "untitled columns are hidden";
   }
 }
@@ -474,7 +474,7 @@ TEST_F(ConditionTextTest, AStoreWithoutTheWidthTableStillGivesTheTitles) {
   state.dbMain = db::Connection::create(dir.file("empty.mdb"));
   AnalysisWindowModel back;
   subJoukenLoad(state, back, "K003,総件数,勝率\r\n", JoukenLoadMode::Text);
-  EXPECT_EQ(back.vaSpread2.MaxCols(), 2);
+  EXPECT_EQ(back.vaSpread2.columnCount(), 2);
   EXPECT_EQ(back.vaSpread2.title(2), "勝率");
   const auto errors = test::loggedErrors();
   ASSERT_EQ(errors.size(), 1u);
@@ -508,7 +508,7 @@ TEST_F(ConditionTextTest, UnknownTagsAndK001AreIgnored) {
 TEST_F(ConditionTextTest, CatalogIndexOutsideTheCatalogSkipsTheRowAndLogsTheLine) {
   AnalysisWindowModel back;
   EXPECT_EQ(subJoukenLoad(state, back, "MODE, 0,,0\r\nJA099,1,2\r\nJ001,1000,1200\r\n", JoukenLoadMode::Text), 1);
-  ASSERT_EQ(back.vaSpread3.MaxRows(), 2);
+  ASSERT_EQ(back.vaSpread3.rowCount(), 2);
   EXPECT_EQ(back.vaSpread3.text(cond::kColName, 1), "距離");
   EXPECT_EQ(test::loggedErrors(),
             std::vector<std::string>{"subJoukenLoad|カタログにない項目番号です: 099 (条件テキスト 行 2: JA099,1,2)"});
@@ -553,7 +553,7 @@ TEST_F(ConditionTextTest, DisplayWindowTakesConditionsOnly) {
   const std::string text = textOf(window);
   ConditionDisplayModel display;
   EXPECT_EQ(subJoukenLoad(state, display, text, JoukenLoadMode::Text), 0);
-  EXPECT_EQ(display.vaSpread3.MaxRows(), 7);
+  EXPECT_EQ(display.vaSpread3.rowCount(), 7);
   EXPECT_TRUE(test::loggedErrors().empty());
 }
 

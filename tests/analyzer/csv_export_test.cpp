@@ -27,13 +27,13 @@ class CsvExportTest : public ::testing::Test {
 
 TEST_F(CsvExportTest, CellsAreQuotedByKindAndTheCommaRuleDropsLeadingEmptyFields) {
   Grid g;
-  g.MaxCols(4);
+  g.setColumnCount(4);
   g.setTitle(2, "名前,あり");
   g.setTitle(3, "値");
   g.setTitle(4, "率");
-  g.MaxRows(3);
-  g.SetText(1, 1, "彼は\"速い\"");
-  g.SetText(2, 1, "");
+  g.setRowCount(3);
+  g.setText(1, 1, "彼は\"速い\"");
+  g.setText(2, 1, "");
   g.setInteger(3, 1, 7);
   g.setNumber(4, 1, 12.5, 1);
   for (long c = 1; c <= 3; ++c) g.setCellKind(c, 2, CellKind::Integer);
@@ -64,9 +64,9 @@ TEST_F(CsvExportTest, WritesEveryRowAndHiddenColumnInCp932WithCrLf) {
 
 TEST_F(CsvExportTest, CancellingKeepsTheLinesWrittenSoFar) {
   Grid g;
-  g.MaxCols(1);
+  g.setColumnCount(1);
   g.setTitle(1, "n");
-  g.MaxRows(5);
+  g.setRowCount(5);
   for (long r = 1; r <= 5; ++r) g.setInteger(1, r, r);
   ui.cancelAfterChecks = 3;
   const std::string path = dir.file("途中.csv");
@@ -85,11 +85,11 @@ TEST_F(CsvExportTest, AnUnwritableFileIsLoggedUnderSubExport) {
 
 TEST_F(CsvExportTest, SaveCommandsAskForAFileAndWriteTheRightGrid) {
   AnalysisWindowModel window;
-  window.vaSpread2.MaxCols(1);
+  window.vaSpread2.setColumnCount(1);
   window.vaSpread2.setTitle(1, "総件数");
-  window.vaSpread4.MaxCols(1);
+  window.vaSpread4.setColumnCount(1);
   window.vaSpread4.setTitle(1, "開催日");
-  window.vaSpread1.MaxCols(1);
+  window.vaSpread1.setColumnCount(1);
   window.vaSpread1.setTitle(1, "騎手名");
 
   ui.fileAnswers = {std::nullopt};
@@ -109,7 +109,7 @@ TEST_F(CsvExportTest, SaveCommandsAskForAFileAndWriteTheRightGrid) {
 
 TEST_F(CsvExportTest, AFileChosenInTheDialogThatCannotBeWrittenIsNamedInAMessage) {
   AnalysisWindowModel window;
-  window.vaSpread2.MaxCols(1);
+  window.vaSpread2.setColumnCount(1);
   window.vaSpread2.setTitle(1, "総件数");
   const std::string path = dir.file("ない/結果.csv");
   ui.fileAnswers = {path};

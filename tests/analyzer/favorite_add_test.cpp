@@ -186,7 +186,7 @@ TEST_F(FavoriteAddTest, ASetWhoseWhereTextCannotBeBuiltIsNeitherAnalysedNorStore
   };
   const std::string before = favorites();
   const Grid& result = window.vaSpread2;
-  const std::string resultsBefore = result.blockText({1, 0, result.MaxCols(), result.MaxRows()});
+  const std::string resultsBefore = result.blockText({1, 0, result.columnCount(), result.rowCount()});
 
   // A link to a favorite that is not stored, on the runner level, with a
   // HAVING text the list would not offer (not used there).
@@ -198,7 +198,7 @@ TEST_F(FavoriteAddTest, ASetWhoseWhereTextCannotBeBuiltIsNeitherAnalysedNorStore
       "条件からＷＨＥＲＥ文を作成できません。お気に入り指定＝［消えたお気に入り］：このお気に入りは登録されていません";
   EXPECT_FALSE(subBunseki(state, window, ui, false));
   EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{failure});
-  EXPECT_EQ(result.blockText({1, 0, result.MaxCols(), result.MaxRows()}), resultsBefore) << "the results stay";
+  EXPECT_EQ(result.blockText({1, 0, result.columnCount(), result.rowCount()}), resultsBefore) << "the results stay";
 
   ui.messages.clear();
   ui.msgAnswers = {MsgAnswer::Yes, MsgAnswer::Yes};

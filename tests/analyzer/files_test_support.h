@@ -57,11 +57,11 @@ inline Catalog filesTestCatalog() {
 // The condition grid as the window loads it: titles, one empty input row.
 inline void prepareConditionGrid(AnalysisWindowModel& w) {
   Grid& g = w.vaSpread3;
-  g.MaxCols(cond::kColumnCount);
+  g.setColumnCount(cond::kColumnCount);
   for (long c = 1; c <= cond::kColumnCount; ++c) g.setTitle(c, cond::kColumnTitles[c - 1]);
-  g.MaxRows(1);
-  g.ColWidth(cond::kColValue, 0);
-  g.ColWidth(cond::kColTargetIndex, 0);
+  g.setRowCount(1);
+  g.setColumnWidth(cond::kColValue, 0);
+  g.setColumnWidth(cond::kColTargetIndex, 0);
 }
 
 // Fills the input row with a condition and adds a new input row, as the
@@ -69,34 +69,34 @@ inline void prepareConditionGrid(AnalysisWindowModel& w) {
 inline void addCondition(AnalysisWindowModel& w, const Catalog& catalog, const std::string& name, int target,
                          const std::string& value, const std::string& display, bool masked = false) {
   Grid& g = w.vaSpread3;
-  const long row = g.MaxRows();
+  const long row = g.rowCount();
   const bool extended = name == cond::kExtendedName;
-  g.SetText(cond::kColMask, row, masked ? "1" : "");
-  g.SetText(cond::kColGroup, row, extended ? "" : catalog.strGroup[static_cast<std::size_t>(*catalog.itemIndex(name))]);
-  g.SetText(cond::kColName, row, name);
-  g.SetText(cond::kColTarget, row, extended ? "" : cond::kTargetCaptions[static_cast<std::size_t>(target)]);
+  g.setText(cond::kColMask, row, masked ? "1" : "");
+  g.setText(cond::kColGroup, row, extended ? "" : catalog.strGroup[static_cast<std::size_t>(*catalog.itemIndex(name))]);
+  g.setText(cond::kColName, row, name);
+  g.setText(cond::kColTarget, row, extended ? "" : cond::kTargetCaptions[static_cast<std::size_t>(target)]);
   g.setCellKind(cond::kColDisplay, row, CellKind::StaticText);
-  g.SetText(cond::kColDisplay, row, display);
+  g.setText(cond::kColDisplay, row, display);
   g.setCellKind(cond::kColValue, row, CellKind::StaticText);
-  g.SetText(cond::kColValue, row, value);
+  g.setText(cond::kColValue, row, value);
   g.setNumber(cond::kColTargetIndex, row, target);
-  g.MaxRows(row + 1);
+  g.setRowCount(row + 1);
 }
 
 // A result grid with two text keys and four statistics, the last hidden.
 inline void fillResultGrid(Grid& g) {
   const char* titles[] = {"開催場所", "前走距離", "総件数", "勝率", "単回収率", "単配当合計"};
   const double widths[] = {8, 10, 6.5, 6, 8, 0};
-  g.MaxCols(6);
+  g.setColumnCount(6);
   for (long c = 1; c <= 6; ++c) {
     g.setTitle(c, titles[c - 1]);
-    g.ColWidth(c, widths[c - 1]);
+    g.setColumnWidth(c, widths[c - 1]);
   }
-  g.MaxRows(2);
+  g.setRowCount(2);
   const char* keys[2][2] = {{"東京", "1200"}, {"中山", "1400"}};
   const double stats[2][4] = {{10, 20, 85.5, 855}, {5, 40, 120, 600}};
   for (long r = 1; r <= 2; ++r) {
-    g.SetText(1, r, keys[r - 1][0]);
+    g.setText(1, r, keys[r - 1][0]);
     g.setInteger(2, r, std::stod(keys[r - 1][1]));
     g.setInteger(3, r, stats[r - 1][0]);
     g.setNumber(4, r, stats[r - 1][1], 1);

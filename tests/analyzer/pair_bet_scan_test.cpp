@@ -65,7 +65,7 @@ TEST_F(PairBetScanTest, BoxWithoutKeysShowsFourRowsAndCountsEveryBet) {
   EXPECT_EQ(PairBetFixture::errors(), std::vector<std::string>{});
   EXPECT_EQ(betLabels(), (std::vector<std::string>{"馬連", "ワイド", "馬単", "３連複"}));
   EXPECT_EQ(grid().columnCount(), 18);
-  EXPECT_EQ(grid().Tag(), "0");
+  EXPECT_EQ(grid().tag(), "0");
   EXPECT_EQ(f.window.keyColumnCount, 0);
 
   // 馬連: ten pairs in race 1 (0102 hits 1000), three in race 2 (03-05 hits as 枠連 "35" 720).
@@ -157,7 +157,7 @@ TEST_F(PairBetScanTest, BoxWithTwoKeysCountsEachPairInBothGroups) {
   EXPECT_EQ(grid().columnWidth(2), 0);
   EXPECT_EQ(grid().columnWidth(4), 0);
   EXPECT_EQ(grid().columnWidth(6), 0);
-  EXPECT_EQ(grid().Tag(), "2");
+  EXPECT_EQ(grid().tag(), "2");
 
   const std::vector<std::string> group = {"馬連", "ワイド", "馬単１着流し", "馬単２着流し", "３連複"};
   std::vector<std::string> both = group;
@@ -276,7 +276,7 @@ TEST_F(PairBetScanTest, SevenKeysAreReportedAndTheFirstSixUsed) {
   ASSERT_FALSE(PairBetFixture::errors().empty());
   EXPECT_EQ(PairBetFixture::errors().front(), "subKekkaHyoujiUma2 9");
   EXPECT_EQ(grid().columnCount(), 2 * 6 + 18);
-  EXPECT_EQ(grid().Tag(), "6");
+  EXPECT_EQ(grid().tag(), "6");
   EXPECT_EQ(grid().title(11), "ローテーション");
 }
 

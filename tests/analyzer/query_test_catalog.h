@@ -90,8 +90,8 @@ inline Catalog queryTestCatalog() {
 // The condition list as the window starts: titles and the empty last row.
 inline void resetConditions(AnalysisWindowModel& window) {
   Grid& g = window.vaSpread3;
-  g.MaxCols(cond::kColumnCount);
-  g.MaxRows(1);
+  g.setColumnCount(cond::kColumnCount);
+  g.setRowCount(1);
   for (long c = 1; c <= cond::kColumnCount; ++c) g.setTitle(c, cond::kColumnTitles[static_cast<std::size_t>(c - 1)]);
 }
 
@@ -100,26 +100,26 @@ inline void resetConditions(AnalysisWindowModel& window) {
 inline void addCondition(AnalysisWindowModel& window, const std::string& name, const std::string& value,
                          int target = 0, bool masked = false) {
   Grid& g = window.vaSpread3;
-  if (g.MaxRows() < 1) resetConditions(window);
-  const long row = g.MaxRows();
-  g.SetText(cond::kColMask, row, masked ? "1" : "");
-  g.SetText(cond::kColName, row, name);
-  g.SetText(cond::kColTarget, row, cond::kTargetCaptions[static_cast<std::size_t>(target)]);
-  g.SetText(cond::kColValue, row, value);
+  if (g.rowCount() < 1) resetConditions(window);
+  const long row = g.rowCount();
+  g.setText(cond::kColMask, row, masked ? "1" : "");
+  g.setText(cond::kColName, row, name);
+  g.setText(cond::kColTarget, row, cond::kTargetCaptions[static_cast<std::size_t>(target)]);
+  g.setText(cond::kColValue, row, value);
   g.setNumber(cond::kColTargetIndex, row, target);
-  g.MaxRows(row + 1);
+  g.setRowCount(row + 1);
 }
 
 inline void addExtended(AnalysisWindowModel& window, const std::string& sql, bool masked = false) {
   Grid& g = window.vaSpread3;
-  if (g.MaxRows() < 1) resetConditions(window);
-  const long row = g.MaxRows();
-  g.SetText(cond::kColMask, row, masked ? "1" : "");
-  g.SetText(cond::kColName, row, cond::kExtendedName);
-  g.SetText(cond::kColDisplay, row, sql);
-  g.SetText(cond::kColValue, row, sql);
+  if (g.rowCount() < 1) resetConditions(window);
+  const long row = g.rowCount();
+  g.setText(cond::kColMask, row, masked ? "1" : "");
+  g.setText(cond::kColName, row, cond::kExtendedName);
+  g.setText(cond::kColDisplay, row, sql);
+  g.setText(cond::kColValue, row, sql);
   g.setNumber(cond::kColTargetIndex, row, 0);
-  g.MaxRows(row + 1);
+  g.setRowCount(row + 1);
 }
 
 }  // namespace kv::analyzer::test

@@ -44,14 +44,14 @@ void fillReportWindow(AnalyzerState& state, AnalysisWindowModel& w) {
       {"ジャパンカップ", "2400", {3, 1, 0, 0, 2}, {33.333, 33.333, 33.333, 100, 0}, 1000, 1000, 0, 0},
   };
   Grid& g = w.vaSpread2;
-  g.MaxCols(2 + 15);
+  g.setColumnCount(2 + 15);
   g.setTitle(1, "騎手名");
   g.setTitle(2, "距離");
   for (long c = 0; c < 15; ++c) g.setTitle(3 + c, kStatTitles[c]);
-  g.MaxRows(2);
+  g.setRowCount(2);
   for (long r = 1; r <= 2; ++r) {
     const StatRow& s = rows[r - 1];
-    g.SetText(1, r, s.key1);
+    g.setText(1, r, s.key1);
     g.setInteger(2, r, std::stod(s.key2));
     for (long i = 0; i < 5; ++i) g.setInteger(3 + i, r, s.counts[i]);
     for (long i = 0; i < 5; ++i) g.setNumber(8 + i, r, s.rates[i], 1);
@@ -131,9 +131,9 @@ TEST_F(TextReportTest, RatesOfOneHundredFillTheirField) {
 TEST_F(TextReportTest, WithoutKeysTheStatisticsStartAtColumnOne) {
   window.txtKomoku = {};
   Grid& g = window.vaSpread2;
-  g.MaxCols(15);
+  g.setColumnCount(15);
   for (long c = 1; c <= 15; ++c) g.setTitle(c, kStatTitles[c - 1]);
-  g.MaxRows(1);
+  g.setRowCount(1);
   for (long c = 1; c <= 5; ++c) g.setInteger(c, 1, 6 - c);
   for (long c = 6; c <= 10; ++c) g.setNumber(c, 1, 12.34, 1);
   const auto lines = linesOf(funTextReportShort(window));
@@ -162,10 +162,10 @@ TEST_F(TextReportTest, ClipboardTableHasCaptionWhereTextInPastNamesAndTheGrid) {
   test::addCondition(w, state.catalog, cond::kExtendedName, 0, "T番組データ.頭数 >= 10", "T番組データ.頭数 >= 10");
   w.Caption = "Document 1";
   Grid& g = w.vaSpread2;
-  g.MaxCols(3);
+  g.setColumnCount(3);
   g.setTitle(1, "総件数"), g.setTitle(2, "勝率"), g.setTitle(3, "単配当合計");
-  g.ColWidth(3, 0);
-  g.MaxRows(1);
+  g.setColumnWidth(3, 0);
+  g.setRowCount(1);
   g.setInteger(1, 1, 12);
   g.setNumber(2, 1, 8.333, 1);
   g.setNumber(3, 1, 1230, 1);

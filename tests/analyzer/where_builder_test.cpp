@@ -175,7 +175,7 @@ class FunWhereTest : public ::testing::Test {
 
 TEST_F(FunWhereTest, NoConditionsGiveEmptyText) {
   EXPECT_EQ(funWhere(state, window, true), "");
-  window.vaSpread3.MaxRows(0);
+  window.vaSpread3.setRowCount(0);
   EXPECT_EQ(funWhere(state, window, true), "");
 }
 

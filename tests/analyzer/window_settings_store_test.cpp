@@ -26,9 +26,9 @@ class WindowSettingsStoreTest : public ::testing::Test {
     for (const auto& row : store::resultDisplaySettingsDefaultRows()) state.dbMain->Execute(row);
     state.dbMain->Execute(store::kCreateColorSettings);
     state.dbMain->Execute(store::kInsertColorSettingsDefault);
-    results.MaxCols(3);
-    results.SetText(1, 0, "総件数");
-    results.SetText(2, 0, "開催場所'区分");
+    results.setColumnCount(3);
+    results.setText(1, 0, "総件数");
+    results.setText(2, 0, "開催場所'区分");
   }
 
   std::string sizeOf(const std::string& title) {
@@ -38,18 +38,18 @@ class WindowSettingsStoreTest : public ::testing::Test {
 };
 
 TEST_F(WindowSettingsStoreTest, WidthOfAKnownTitleIsUpdatedAndANewTitleIsAddedWithOrderZero) {
-  results.ColWidth(1, 12.5);
+  results.setColumnWidth(1, 12.5);
   storeResultColumnWidth(*state.dbMain, results, 1);
   EXPECT_EQ(sizeOf("総件数"), "1/12.5");
 
-  results.ColWidth(2, 8);
+  results.setColumnWidth(2, 8);
   storeResultColumnWidth(*state.dbMain, results, 2);
   EXPECT_EQ(sizeOf("開催場所''区分"), "0/8");  // an apostrophe in a title is data
 
   // Untitled columns and hidden widths are not remembered.
-  results.ColWidth(3, 9);
+  results.setColumnWidth(3, 9);
   storeResultColumnWidth(*state.dbMain, results, 3);
-  results.ColWidth(1, 0);
+  results.setColumnWidth(1, 0);
   storeResultColumnWidth(*state.dbMain, results, 1);
   EXPECT_EQ(sizeOf("総件数"), "1/12.5");
   EXPECT_TRUE(errorLogger().entries().empty());

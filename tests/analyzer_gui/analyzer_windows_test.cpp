@@ -103,12 +103,12 @@ void clickHeader(QTableView& view, int section) {
 
 std::vector<double> columnValues(const kv::Grid& grid, long col) {
   std::vector<double> values;
-  for (long row = 1; row <= grid.MaxRows(); ++row) values.push_back(grid.number(col, row).value_or(-1));
+  for (long row = 1; row <= grid.rowCount(); ++row) values.push_back(grid.number(col, row).value_or(-1));
   return values;
 }
 
 long columnTitled(const kv::Grid& grid, const std::string& title) {
-  for (long col = 1; col <= grid.MaxCols(); ++col)
+  for (long col = 1; col <= grid.columnCount(); ++col)
     if (grid.title(col) == title) return col;
   return 0;
 }
@@ -250,14 +250,14 @@ class AnalyzerWindowsTest : public QObject {
     AnalysisWindow& window = openFromDialog(plainFile_);
     QCOMPARE(window.windowTitle(), QStringLiteral("東京中山"));
     QCOMPARE(window.tag(), plainFile_);
-    QCOMPARE(window.model().vaSpread3.MaxRows(), 3);  // two conditions and the input row
+    QCOMPARE(window.model().vaSpread3.rowCount(), 3);  // two conditions and the input row
     const char* stored[12] = {"812", "61", "58", "60", "633", "7.5", "14.6", "22", "71.3", "74.8", "57896", "60740"};
     for (int i = 0; i < 12; ++i) QCOMPARE(window.lblKekka(i)->text(), QString::fromUtf8(stored[i]));
 
     runFromToolbar();
     QCOMPARE(window.SSTab1()->currentIndex(), 1);
     const kv::Grid& result = window.model().vaSpread2;
-    QCOMPARE(result.MaxRows(), 1);
+    QCOMPARE(result.rowCount(), 1);
     QCOMPARE(result.title(1), std::string("総件数"));
     QVERIFY(result.number(1, 1).value_or(0) > 100);
     // The view shows the grid's own cells.
@@ -270,7 +270,7 @@ class AnalyzerWindowsTest : public QObject {
 
   void theResultCsvFromItsDialogEqualsTheBatchCommands() {
     AnalysisWindow* window = main_->activeAnalysisWindow();
-    QVERIFY(window && window->model().vaSpread2.MaxRows() == 1);
+    QVERIFY(window && window->model().vaSpread2.rowCount() == 1);
     const QString target = QString::fromStdString(dir_.file("window.csv"));
     ModalAnswerer answerer;
     answerer.answer([target](QWidget* dialog) {
@@ -289,7 +289,7 @@ class AnalyzerWindowsTest : public QObject {
 
   void badFilesAreNamedAndTheWindowStaysUsable() {
     AnalysisWindow* window = main_->activeAnalysisWindow();
-    QVERIFY(window && window->model().vaSpread2.MaxRows() == 1);
+    QVERIFY(window && window->model().vaSpread2.rowCount() == 1);
     const auto documents = main_->mdiArea()->subWindowList().size();
     {  // A condition file that cannot be read opens no window.
       const std::string missing = dir_.file("ない.kvb");
@@ -309,7 +309,7 @@ class AnalyzerWindowsTest : public QObject {
       QCOMPARE(answerer.seen().size(), 2);
       QCOMPARE(answerer.seen().at(1).text, target + QString::fromUtf8(kv::analyzer::kCsvNotWritten));
       QVERIFY(!program_->progressWindow().isVisible());
-      QCOMPARE(window->model().vaSpread2.MaxRows(), 1);
+      QCOMPARE(window->model().vaSpread2.rowCount(), 1);
     }
   }
 
@@ -318,7 +318,7 @@ class AnalyzerWindowsTest : public QObject {
     QVERIFY(window);
     window->SSTab1()->setCurrentIndex(3);
     settle();
-    QCOMPARE(window->model().vaSpread5.MaxRows(), 1);
+    QCOMPARE(window->model().vaSpread5.rowCount(), 1);
     kv::gui::GridView* history = window->vaSpread5();
     const QRect cell = history->visualRect(history->model()->index(0, 1));
     QTest::mouseClick(history->viewport(), Qt::LeftButton, {}, cell.center());  // as a person's first click
@@ -326,7 +326,7 @@ class AnalyzerWindowsTest : public QObject {
     auto& display = main_->conditionDisplay();
     QTRY_VERIFY(display.isVisible());
     QCOMPARE(display.windowTitle(), QStringLiteral("分析結果履歴（条件表示）"));
-    QCOMPARE(display.model().vaSpread3.MaxRows(), 3);
+    QCOMPARE(display.model().vaSpread3.rowCount(), 3);
     QCOMPARE(display.model().vaSpread3.text(3, 2), window->model().vaSpread3.text(3, 2));
     QTest::mouseClick(display.cmdClose(), Qt::LeftButton);
     QVERIFY(!display.isVisible());
@@ -336,7 +336,7 @@ class AnalyzerWindowsTest : public QObject {
     AnalysisWindow* window = main_->activeAnalysisWindow();
     QVERIFY(window);
     const kv::Grid before = window->model().vaSpread2;
-    const long historyRows = window->model().vaSpread5.MaxRows();
+    const long historyRows = window->model().vaSpread5.rowCount();
     // キャンセル as soon as the progress window shows.
     QTimer canceller;
     connect(&canceller, &QTimer::timeout, this, [this] {
@@ -346,16 +346,16 @@ class AnalyzerWindowsTest : public QObject {
     runFromToolbar();
     canceller.stop();
     QVERIFY(program_->progressWindow().isCancelled());
-    QCOMPARE(window->model().vaSpread2.MaxRows(), before.MaxRows());
+    QCOMPARE(window->model().vaSpread2.rowCount(), before.rowCount());
     QCOMPARE(window->model().vaSpread2.text(1, 1), before.text(1, 1));
-    QCOMPARE(window->model().vaSpread5.MaxRows(), historyRows);
+    QCOMPARE(window->model().vaSpread5.rowCount(), historyRows);
   }
 
   void headerClicksSortAndToggle() {
     AnalysisWindow& window = openFromDialog(twoKeyFile_);
     runFromToolbar();
     const kv::Grid& result = window.model().vaSpread2;
-    QVERIFY(result.MaxRows() > 2);
+    QVERIFY(result.rowCount() > 2);
     const long total = columnTitled(result, "総件数");
     QCOMPARE(total, 3L);
     clickHeader(*window.vaSpread2(), static_cast<int>(total - 1));
@@ -374,7 +374,7 @@ class AnalyzerWindowsTest : public QObject {
 
   void theLayoutChooserMovesWithArrowsAndTakesEnter() {
     AnalysisWindow* window = main_->activeAnalysisWindow();
-    QVERIFY(window && window->model().vaSpread4.MaxRows() > 0);
+    QVERIFY(window && window->model().vaSpread4.rowCount() > 0);
     kv::db::Connection& store = *program_->state().dbMain;
     store.Execute("INSERT INTO 一覧表示設定 VALUES ('場所と距離','開催場所',1,10)");
     store.Execute("INSERT INTO 一覧表示設定 VALUES ('場所と距離','距離',2,8)");
@@ -395,7 +395,7 @@ class AnalyzerWindowsTest : public QObject {
     QCOMPARE(answerer.unexpected(), 0);
     QCOMPARE(window->lblIchiran()->text(), QStringLiteral("場所と距離"));
     QVERIFY(window->vaSpread1()->isVisible());
-    QCOMPARE(window->model().vaSpread1.MaxRows(), window->model().vaSpread4.MaxRows());
+    QCOMPARE(window->model().vaSpread1.rowCount(), window->model().vaSpread4.rowCount());
     QCOMPARE(window->model().vaSpread1.title(1), std::string("開催場所"));
   }
 

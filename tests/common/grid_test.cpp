@@ -160,8 +160,8 @@ TEST_P(GridWrittenText, NumericCellsTakeNumbersAndKeepOtherTexts) {
   g.setColumnCount(1);
   g.setRowCount(1);
   g.setCellKind(1, 1, c.kind, c.places);
-  g.SetText(1, 1, c.written);
-  EXPECT_EQ(g.GetText(1, 1), c.shown) << c.written;
+  g.setText(1, 1, c.written);
+  EXPECT_EQ(g.text(1, 1), c.shown) << c.written;
   EXPECT_EQ(g.number(1, 1), c.number) << c.written;
   EXPECT_EQ(g.holdsNumber(1, 1), c.storedAsNumber) << c.written;
 }
@@ -263,100 +263,57 @@ TEST(GridCells, CopiesAreIndependent) {
   Grid copy = original;
   copy.setText(1, 1, "オカ");
   copy.setBackColor(1, 2, 255);
-  copy.MaxRows(3);
+  copy.setRowCount(3);
   EXPECT_THAT(columnTexts(original, 1), ElementsAre("馬名", "アイ", "1.5"));
   EXPECT_FALSE(original.backColor(1, 2).has_value());
   EXPECT_THAT(columnTexts(copy, 1), ElementsAre("馬名", "オカ", "1.5", ""));
   EXPECT_EQ(copy.tag(), "2");
 }
 
-// ---- The control's property style ------------------------------------------------------
+// ---- Column-wide formats and the view state ------------------------------------------------
 
-TEST(GridProperties, CurrentCellValueTextTypeAndColour) {
+TEST(GridFormats, ColumnKindAndColourApplyNowAndLaterAndCellColoursClear) {
   Grid g;
-  g.MaxCols(3);
-  g.MaxRows(g.MaxRows() + 1);
-  g.Row(0);
-  g.Col(1);
-  g.Text("勝率");
-  g.Row(1);
-  g.CellType(2);
-  g.TypeFloatDecimalPlaces(1);
-  g.Value(33.35);
-  g.BackColor(8453888);
-  EXPECT_EQ(g.Text(), "33.4");
-  EXPECT_EQ(g.Value(), "33.4");
-  EXPECT_EQ(g.CellType(), 2);
-  EXPECT_EQ(g.TypeFloatDecimalPlaces(), 1);
-  EXPECT_EQ(g.BackColor(), 8453888);
-  EXPECT_EQ(g.GetText(1, 0), "勝率");
-
-  // Places given first, then the type: the remembered places apply.
-  g.Col(2);
-  g.TypeFloatDecimalPlaces(3);
-  g.CellType(2);
-  g.Value(1.5);
-  EXPECT_EQ(g.Text(), "1.500");
-  // An integer cell ignores places; the uncoloured cell reads the window colour.
-  g.Col(3);
-  g.CellType(3);
-  g.Value("12.5");
-  EXPECT_EQ(g.Text(), "13");
-  EXPECT_EQ(g.TypeFloatDecimalPlaces(), 3);
-  EXPECT_EQ(g.BackColor(), Grid::kWindowColor);
-  EXPECT_FALSE(g.backColor(3, 1).has_value());
-  g.BackColor(-1);
-  EXPECT_FALSE(g.backColor(3, 1).has_value());
-}
-
-TEST(GridProperties, RowMinusOneAppliesToTheWholeColumnNowAndLater) {
-  Grid g;
-  g.MaxCols(2);
-  g.MaxRows(2);
-  g.SetValue(1, 1, 1.25);
-  g.SetValue(1, 2, 2);
-  g.Row(-1);
-  g.Col(1);
-  g.CellType(2);
-  g.TypeFloatDecimalPlaces(1);
-  g.BackColor(255);
-  g.MaxRows(3);
-  g.SetValue(1, 3, 7);
+  g.setColumnCount(2);
+  g.setRowCount(2);
+  g.setNumber(1, 1, 1.25);
+  g.setNumber(1, 2, 2);
+  g.setColumnCellKind(1, CellKind::Decimal, 1);
+  g.setColumnBackColor(1, 255);
+  g.setRowCount(3);
+  g.setNumber(1, 3, 7);
   EXPECT_THAT(columnTexts(g, 1), ElementsAre("", "1.3", "2.0", "7.0"));
   EXPECT_EQ(g.backColor(1, 3), 255);
   EXPECT_EQ(g.cellKind(2, 3), CellKind::Edit);
 
-  // Col -1: the whole row.
-  g.Row(2);
-  g.Col(-1);
-  g.CellType(5);
-  EXPECT_EQ(g.cellKind(1, 2), CellKind::StaticText);
-  EXPECT_EQ(g.cellKind(2, 2), CellKind::StaticText);
-  EXPECT_EQ(g.cellKind(1, 3), CellKind::Decimal);
+  g.setBackColor(2, 1, 8453888);
+  EXPECT_EQ(g.backColor(2, 1), 8453888);
+  g.setBackColor(2, 1, std::nullopt);
+  EXPECT_FALSE(g.backColor(2, 1).has_value());
 }
 
-TEST(GridProperties, ViewStateIsKept) {
+TEST(GridViewState, IsKept) {
   Grid g;
-  g.MaxCols(4);
-  g.MaxRows(50);
-  EXPECT_TRUE(g.Visible());
-  g.Visible(false);
-  EXPECT_FALSE(g.Visible());
-  g.Tag("2");
-  EXPECT_EQ(g.Tag(), "2");
-  g.TopRow(17);
-  EXPECT_EQ(g.TopRow(), 17);
+  g.setColumnCount(4);
+  g.setRowCount(50);
+  EXPECT_TRUE(g.isVisible());
+  g.setVisible(false);
+  EXPECT_FALSE(g.isVisible());
+  g.setTag("2");
+  EXPECT_EQ(g.tag(), "2");
+  g.setTopRow(17);
+  EXPECT_EQ(g.topRow(), 17);
   EXPECT_FALSE(g.isColumnLocked(4));
   g.setColumnLocked(4, true);
   EXPECT_TRUE(g.isColumnLocked(4));
-  g.Row(5);
-  g.Col(2);
-  EXPECT_EQ(g.SelBlockRow(), 5);  // nothing selected: the current cell
-  EXPECT_EQ(g.SelBlockRow2(), 5);
+  EXPECT_EQ(g.currentRow(), 1);
+  EXPECT_EQ(g.currentCol(), 1);
+  g.setCurrentRow(5);
+  g.setCurrentCol(2);
+  EXPECT_EQ(g.currentRow(), 5);
+  EXPECT_EQ(g.currentCol(), 2);
   g.setSelection(CellBlock{1, 3, 4, 9});
-  EXPECT_EQ(g.SelBlockRow(), 3);
-  EXPECT_EQ(g.SelBlockRow2(), 9);
-  EXPECT_EQ(g.SelBlockCol2(), 4);
+  EXPECT_EQ(g.selection(), (CellBlock{1, 3, 4, 9}));
 }
 
 // ---- Sorting -----------------------------------------------------------------------------
@@ -382,14 +339,7 @@ TEST(GridSort, OnlyTheBlockMoves) {
   Grid g = gridOf({"k", "x", "y"}, {{"5", "r1", "s1"}, {"4", "r2", "s2"}, {"3", "r3", "s3"}, {"2", "r4", "s4"},
                                     {"1", "r5", "s5"}});
   // Rows 2 … 4, columns 1 … 2, by column 1: row 1, row 5 and column 3 stay.
-  g.Row(2);
-  g.Col(1);
-  g.Row2(4);
-  g.Col2(2);
-  g.SortBy(0);
-  g.SortKey(1, 1);
-  g.SortKeyOrder(1, 1);
-  g.Action(Grid::kActionSort);
+  g.sortRows({1, 2, 2, 4}, byColumn(1, SortOrder::Ascending));
   EXPECT_THAT(columnTexts(g, 1), ElementsAre("k", "5", "2", "3", "4", "1"));
   EXPECT_THAT(columnTexts(g, 2), ElementsAre("x", "r1", "r4", "r3", "r2", "r5"));
   EXPECT_THAT(columnTexts(g, 3), ElementsAre("y", "s1", "s2", "s3", "s4", "s5"));
@@ -448,15 +398,8 @@ TEST(GridSort, SeveralKeysKindsAndColoursTravelWithTheirRows) {
     g.setNumber(3, row, row * 10.0 + 0.25, row == 2 ? 2 : 1);
   }
   g.setBackColor(3, 2, 8421631);
-  g.SortKey(1, 1);
-  g.SortKeyOrder(1, 1);
-  g.SortKey(2, 2);
-  g.SortKeyOrder(2, 2);
-  g.Row(1);
-  g.Col(1);
-  g.Row2(g.MaxRows());
-  g.Col2(g.MaxCols());
-  g.Action(25);
+  const RowSortKey twoKeys[] = {{1, SortOrder::Ascending}, {2, SortOrder::Descending}};
+  g.sortRows({1, 1, -1, -1}, twoKeys);
   // Order: (1,9) row 2, (1,3) row 4, (2,1) row 1, (2,0) row 3.
   EXPECT_THAT(columnTexts(g, 3), ElementsAre("", "20.25", "40.3", "10.3", "30.3"));
   EXPECT_EQ(g.backColor(3, 1), 8421631);
@@ -464,22 +407,16 @@ TEST(GridSort, SeveralKeysKindsAndColoursTravelWithTheirRows) {
   EXPECT_EQ(g.format(3, 1), (CellFormat{CellKind::Decimal, 2}));
   EXPECT_EQ(g.format(3, 2), (CellFormat{CellKind::Decimal, 1}));
 
-  // Order 0 skips a key; a key column 0 ends the list.
-  g.SortKeyOrder(1, 0);
-  g.SortKey(2, 0);
-  g.SortKey(3, 1);
-  g.Action(25);
-  EXPECT_THAT(columnTexts(g, 3), ElementsAre("", "20.25", "40.3", "10.3", "30.3"));
+  // SortOrder::None skips a key: by column 2 alone, (2,0) (2,1) (1,3) (1,9).
+  const RowSortKey skipFirst[] = {{1, SortOrder::None}, {2, SortOrder::Ascending}};
+  g.sortRows({1, 1, -1, -1}, skipFirst);
+  EXPECT_THAT(columnTexts(g, 3), ElementsAre("", "30.3", "10.3", "40.3", "20.25"));
 }
 
 TEST(GridSort, RefusesWhatItCannotDo) {
   Grid g = gridOf({"a"}, {{"2"}, {"1"}});
   expectKvError([&] { g.sortRows({1, 1, 1, 2}, byColumn(2, SortOrder::Ascending)); }, err::kSubscript,
                 kSubscriptMessage);
-  g.SortKey(1, 1);
-  g.SortBy(1);  // sorting columns is not offered
-  expectKvError([&] { g.Action(25); }, err::kInvalidCall, kInvalidCallMessage);
-  expectKvError([&] { g.SortKeyOrder(1, 3); }, err::kInvalidCall, kInvalidCallMessage);
   EXPECT_THAT(columnTexts(g, 1), ElementsAre("a", "2", "1"));
 }
 
@@ -489,9 +426,8 @@ TEST(GridRows, DeleteRowMovesTheRowsBelowUpAndKeepsTheCount) {
   Grid g = gridOf({"t", "n"}, {{"a", ""}, {"b", ""}, {"c", ""}});
   g.setNumber(2, 2, 2.5, 2);
   g.setBackColor(2, 3, 255);
-  g.Row(1);
-  g.Action(Grid::kActionDeleteRow);
-  EXPECT_EQ(g.MaxRows(), 3);
+  g.deleteRow(1);
+  EXPECT_EQ(g.rowCount(), 3);
   EXPECT_THAT(columnTexts(g, 1), ElementsAre("t", "b", "c", ""));
   EXPECT_THAT(columnTexts(g, 2), ElementsAre("n", "2.50", "", ""));
   EXPECT_EQ(g.backColor(2, 2), 255);
@@ -499,7 +435,7 @@ TEST(GridRows, DeleteRowMovesTheRowsBelowUpAndKeepsTheCount) {
   EXPECT_EQ(g.cellKind(2, 3), CellKind::Edit);
 
   // The condition-row pattern: delete, then drop the surplus row.
-  g.MaxRows(g.MaxRows() - 1);
+  g.setRowCount(g.rowCount() - 1);
   EXPECT_THAT(columnTexts(g, 1), ElementsAre("t", "b", "c"));
 
   // The title row and rows outside the grid are never deleted.
@@ -527,8 +463,8 @@ TEST(GridRows, ShrinkingDropsRowsAndGrowingGivesEmptyOnes) {
     g.setNumber(2, row, row + 0.5, 1);
     g.setBackColor(1, row, 65280);
   }
-  g.MaxRows(1);
-  g.MaxRows(3);
+  g.setRowCount(1);
+  g.setRowCount(3);
   EXPECT_THAT(columnTexts(g, 1), ElementsAre("t", "a", "", ""));
   EXPECT_THAT(columnTexts(g, 2), ElementsAre("n", "1.5", "", ""));
   EXPECT_EQ(g.backColor(1, 1), 65280);
@@ -536,37 +472,37 @@ TEST(GridRows, ShrinkingDropsRowsAndGrowingGivesEmptyOnes) {
   EXPECT_EQ(g.cellKind(2, 3), CellKind::Edit);
 
   // 0 empties the grid but keeps the titles; +1 appends an empty row.
-  g.MaxRows(0);
-  EXPECT_EQ(g.MaxRows(), 0);
-  EXPECT_EQ(g.GetText(1, 0), "t");
-  EXPECT_EQ(g.GetText(1, 1), "");
-  g.MaxRows(g.MaxRows() + 1);
+  g.setRowCount(0);
+  EXPECT_EQ(g.rowCount(), 0);
+  EXPECT_EQ(g.text(1, 0), "t");
+  EXPECT_EQ(g.text(1, 1), "");
+  g.setRowCount(g.rowCount() + 1);
   EXPECT_THAT(columnTexts(g, 1), ElementsAre("t", ""));
   EXPECT_FALSE(g.backColor(1, 1).has_value());
-  expectKvError([&] { g.MaxRows(-1); }, err::kInvalidCall, kInvalidCallMessage);
+  expectKvError([&] { g.setRowCount(-1); }, err::kInvalidCall, kInvalidCallMessage);
 }
 
 TEST(GridRows, ColumnCountAddsEmptyColumnsAndDropsRemovedOnes) {
   Grid g = gridOf({"a", "b", "c"}, {{"1", "2", "3"}});
-  g.ColWidth(3, 14);
-  g.MaxCols(2);
-  g.MaxCols(3);
-  EXPECT_EQ(g.GetText(3, 0), "");
-  EXPECT_EQ(g.GetText(3, 1), "");
-  EXPECT_EQ(g.ColWidth(3), GridColumn::kDefaultWidth);
-  EXPECT_EQ(g.GetText(2, 1), "2");
+  g.setColumnWidth(3, 14);
+  g.setColumnCount(2);
+  g.setColumnCount(3);
+  EXPECT_EQ(g.text(3, 0), "");
+  EXPECT_EQ(g.text(3, 1), "");
+  EXPECT_EQ(g.columnWidth(3), GridColumn::kDefaultWidth);
+  EXPECT_EQ(g.text(2, 1), "2");
 }
 
 TEST(GridColumns, HiddenColumnKeepsItsData) {
   Grid g = gridOf({"勝率", "単配当合計"}, {{"12.5", "1230"}});
-  g.ColWidth(2, 0);
+  g.setColumnWidth(2, 0);
   EXPECT_TRUE(g.isColumnHidden(2));
-  EXPECT_EQ(g.GetText(2, 1), "1230");
+  EXPECT_EQ(g.text(2, 1), "1230");
   EXPECT_EQ(g.blockText({1, 0, 2, 1}), "勝率\t単配当合計\r\n12.5\t1230\r\n");
-  g.ColWidth(2, 9.5);
-  EXPECT_EQ(g.ColWidth(2), 9.5);
-  expectKvError([&] { g.ColWidth(2, -1); }, err::kInvalidCall, kInvalidCallMessage);
-  expectKvError([&] { g.ColWidth(3, 5); }, err::kSubscript, kSubscriptMessage);
+  g.setColumnWidth(2, 9.5);
+  EXPECT_EQ(g.columnWidth(2), 9.5);
+  expectKvError([&] { g.setColumnWidth(2, -1); }, err::kInvalidCall, kInvalidCallMessage);
+  expectKvError([&] { g.setColumnWidth(3, 5); }, err::kSubscript, kSubscriptMessage);
 }
 
 // ---- Row 0 and copies -------------------------------------------------------------------------
@@ -587,11 +523,12 @@ TEST(GridCopy, SelectedBlockAsTabbedLines) {
   Grid g = gridOf({"A", "B", "C"}, {{"a1", "b1", "c1"}, {"a2", "", "c2"}, {"a3", "b3", "c3"}});
   g.setNumber(3, 2, 1.25, 1);
   g.setSelection(CellBlock{2, 1, 3, 2});
-  EXPECT_EQ(g.Action(Grid::kActionClipboardCopy), "b1\tc1\r\n\t1.3\r\n");
+  EXPECT_EQ(g.selectionText(), "b1\tc1\r\n\t1.3\r\n");
+  // Without a selection: the current cell.
   g.setSelection(std::nullopt);
-  g.Row(3);
-  g.Col(1);
-  EXPECT_EQ(g.Action(22), "a3\r\n");
+  g.setCurrentRow(3);
+  g.setCurrentCol(1);
+  EXPECT_EQ(g.selectionText(), "a3\r\n");
   EXPECT_EQ(g.blockText({1, 0, 3, 0}), "A\tB\tC\r\n");
   EXPECT_EQ(g.blockText({3, 2, 1, 1}), "a1\tb1\tc1\r\na2\t\t1.3\r\n");  // ends given the other way round
   EXPECT_EQ(g.blockText({1, 5, 3, 9}), "");
@@ -607,14 +544,10 @@ TEST(GridErrors, WritesOutsideTheGridFailAndReadsGiveNothing) {
   expectKvError([&] { g.setNumber(1, 3, 1); }, err::kSubscript, kSubscriptMessage);
   expectKvError([&] { g.setCellKind(0, 1, CellKind::Integer); }, err::kSubscript, kSubscriptMessage);
   expectKvError([&] { g.setBackColor(1, -1, 255); }, err::kSubscript, kSubscriptMessage);
-  g.Row(3);
-  expectKvError([&] { g.Value(1.0); }, err::kSubscript, kSubscriptMessage);
-  EXPECT_EQ(g.Text(), "");
-  EXPECT_EQ(g.GetText(9, 9), "");
+  EXPECT_EQ(g.text(9, 9), "");
   EXPECT_FALSE(g.number(0, 1).has_value());
   EXPECT_EQ(g.cellKind(5, 5), CellKind::Edit);
-  expectKvError([&] { g.Action(7); }, err::kInvalidCall, kInvalidCallMessage);
-  expectKvError([&] { g.TypeFloatDecimalPlaces(15); }, err::kInvalidCall, kInvalidCallMessage);
+  expectKvError([&] { g.setCellKind(1, 1, CellKind::Decimal, 15); }, err::kInvalidCall, kInvalidCallMessage);
   expectKvError([&] { g.setNumber(1, 1, 1.0, -1); }, err::kInvalidCall, kInvalidCallMessage);
   EXPECT_TRUE(g.isEmpty(1, 1));
 }
@@ -635,7 +568,7 @@ TEST(GridMemory, RepeatedListTextsCostAboutFourBytesACell) {
   const std::size_t full = g.memoryBytes();
   EXPECT_LT(static_cast<double>(full) / (4.0 * kRows), 5.0);
   // Emptying gives the memory back (a block of codes per column remains).
-  g.MaxRows(0);
+  g.setRowCount(0);
   EXPECT_LT(g.memoryBytes(), full / 50);
 }
 

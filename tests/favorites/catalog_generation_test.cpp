@@ -87,8 +87,8 @@ struct Workbench : kv::test::StartedAnalyzer {
   std::string favoriteWhere(int item, int target) {
     analyzer::AnalysisWindowModel window;
     Grid& grid = window.vaSpread3;
-    grid.MaxCols(analyzer::cond::kColumnCount);
-    grid.MaxRows(2);
+    grid.setColumnCount(analyzer::cond::kColumnCount);
+    grid.setRowCount(2);
     grid.setText(analyzer::cond::kColGroup, 1, catalog().strGroup[item]);
     grid.setText(analyzer::cond::kColName, 1, catalog().strName[item]);
     grid.setText(analyzer::cond::kColTarget, 1, analyzer::cond::kTargetCaptions[target]);

@@ -179,9 +179,9 @@ void makeStore(LinkedStore& s, const std::string& storePath, const std::string& 
 // followed by the list's empty input row).
 void addEveryRunCondition(AnalysisWindowModel& window) {
   window.vaSpread3.setRowCount(2);
-  window.vaSpread3.SetText(cond::kColName, 1, cond::kExtendedName);
-  window.vaSpread3.SetText(cond::kColValue, 1, "D番組データ.距離 >= 1000");
-  window.vaSpread3.SetText(cond::kColTargetIndex, 1, "0");
+  window.vaSpread3.setText(cond::kColName, 1, cond::kExtendedName);
+  window.vaSpread3.setText(cond::kColValue, 1, "D番組データ.距離 >= 1000");
+  window.vaSpread3.setText(cond::kColTargetIndex, 1, "0");
 }
 
 std::string cellByTitle(const Grid& grid, const std::string& title, long row) {

@@ -1,6 +1,6 @@
 #pragma once
 // Layout of the condition list vaSpread3 of the analysis window. Rows 1 to
-// MaxRows - 1 are condition rows in display order; the last row is always
+// rowCount() - 1 are condition rows in display order; the last row is always
 // empty and is where the condition editor adds the next condition.
 
 #include <array>

@@ -20,7 +20,7 @@ std::string favoriteReferenceRow(const AnalysisWindowModel& window) {
 }
 
 std::string conditionRow(const Grid& grid, long row) {
-  return "条件名＝［" + grid.GetText(cond::kColName, row) + "］、対象＝［" + grid.GetText(cond::kColTarget, row) + "］";
+  return "条件名＝［" + grid.text(cond::kColName, row) + "］、対象＝［" + grid.text(cond::kColTarget, row) + "］";
 }
 
 // A favorite reference to nothing cannot stand for "every runner": the set
@@ -69,11 +69,11 @@ void appendParts(const AnalyzerState& state, const AnalysisWindowModel& window, 
   }
 
   const Grid& grid = window.vaSpread3;
-  for (long row = 1; row <= grid.MaxRows() - 1; ++row) {
-    if (grid.GetText(cond::kColMask, row) == cond::kMasked) continue;
+  for (long row = 1; row <= grid.rowCount() - 1; ++row) {
+    if (grid.text(cond::kColMask, row) == cond::kMasked) continue;
     current = conditionRow(grid, row);
-    const std::string name = grid.GetText(cond::kColName, row);
-    const std::string value = grid.GetText(cond::kColValue, row);
+    const std::string name = grid.text(cond::kColName, row);
+    const std::string value = grid.text(cond::kColValue, row);
     if (name == cond::kExtendedName) {
       if (!where.empty()) where += " AND ";
       where += "(" + (stripDollar ? withoutDollar(value) : value) + ")";
@@ -83,7 +83,7 @@ void appendParts(const AnalyzerState& state, const AnalysisWindowModel& window, 
     if (!index)
       throw KvError(err::kInvalidCall,
                     "プロシージャの呼び出し、または引数が不正です。(条件 \"" + name + "\" は項目にありません)");
-    const std::string targetText = grid.GetText(cond::kColTargetIndex, row);
+    const std::string targetText = grid.text(cond::kColTargetIndex, row);
     subWhereAdd(state.catalog, where, *index, value, targetText.empty() ? 0 : listIndex(targetText));
   }
 }

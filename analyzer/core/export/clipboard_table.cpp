@@ -9,8 +9,8 @@ std::string funResultTableText(const AnalyzerState& state, const AnalysisWindowM
   std::string text = window.Caption + "\r\n";
   text += funThisToData(state.catalog, funWhere(state, window, true)) + "\r\n";
   const Grid& result = window.vaSpread2;
-  for (long r = 0; r <= result.MaxRows(); ++r) {
-    for (long c = 1; c <= result.MaxCols(); ++c) {
+  for (long r = 0; r <= result.rowCount(); ++r) {
+    for (long c = 1; c <= result.columnCount(); ++c) {
       if (c > 1) text += '\t';
       text += result.text(c, r);
     }

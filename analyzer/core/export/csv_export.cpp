@@ -34,7 +34,7 @@ void exportWithDialog(const Grid& grid, const char* title, const char* filter, U
 
 std::string csvLine(const Grid& grid, long row) {
   std::string line;
-  for (long c = 1; c <= grid.MaxCols(); ++c) {
+  for (long c = 1; c <= grid.columnCount(); ++c) {
     if (!line.empty()) line += ',';
     const std::string text = grid.text(c, row);
     if (row == 0 || grid.format(c, row).isNumeric())
@@ -53,7 +53,7 @@ ExportOutcome subExport(const std::string& path, const Grid& grid, Ui& ui) {
   try {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw FileError(err::kPathAccess, "ファイルに書き込めません", path);
-    for (long r = 0; r <= grid.MaxRows(); ++r) {
+    for (long r = 0; r <= grid.rowCount(); ++r) {
       ui.doEvents();
       if (ui.progressCancelled()) {
         outcome = ExportOutcome::Cancelled;

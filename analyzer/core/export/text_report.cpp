@@ -72,7 +72,7 @@ std::string report(const AnalysisWindowModel& window, std::size_t fieldCount, co
   text += "作者名：" + window.txtUser + kCrLf;
   text += std::string("[条件]") + kCrLf;
   const Grid& conditions = window.vaSpread3;
-  for (long row = 1; row <= conditions.MaxRows() - 1; ++row) {
+  for (long row = 1; row <= conditions.rowCount() - 1; ++row) {
     if (conditions.text(cond::kColMask, row) == cond::kMasked) continue;
     text += conditions.text(cond::kColName, row) + "(" + conditions.text(cond::kColTarget, row) +
             ") = " + conditions.text(cond::kColDisplay, row) + kCrLf;
@@ -92,7 +92,7 @@ std::string report(const AnalysisWindowModel& window, std::size_t fieldCount, co
   text += rule + kCrLf;
 
   const Grid& result = window.vaSpread2;
-  for (long row = 1; row <= result.MaxRows(); ++row) {
+  for (long row = 1; row <= result.rowCount(); ++row) {
     std::string line;
     for (long c = 1; c <= keys; ++c) line += padToBytes(result.text(c, row), kKeyWidthBytes);
     for (std::size_t f = 0; f < fieldCount; ++f) {

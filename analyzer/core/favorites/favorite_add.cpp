@@ -43,7 +43,7 @@ void offerOpenDateRange(Grid& conditions, long row, Ui& ui) {
 // and, when asked for, the date question for each 今走 年月/開催日 row before it.
 void scanConditionRows(AnalysisWindowModel& window, bool checkDates, Ui& ui) {
   Grid& conditions = window.vaSpread3;
-  for (long row = 1; row < conditions.MaxRows(); ++row) {
+  for (long row = 1; row < conditions.rowCount(); ++row) {
     if (isMasked(conditions, row)) {
       ui.message(kMaskedRowWarning, MsgIcon::None, {}, true);
       return;
@@ -57,7 +57,7 @@ void scanConditionRows(AnalysisWindowModel& window, bool checkDates, Ui& ui) {
 // False when the window's analysis cannot or should not become a favorite.
 bool analysisAccepted(const AnalysisWindowModel& window, Ui& ui) {
   const Grid& result = window.vaSpread2;
-  if (result.MaxCols() < 2) return ask(ui, kNoAnalysisQuestion, true) == MsgAnswer::Yes;
+  if (result.columnCount() < 2) return ask(ui, kNoAnalysisQuestion, true) == MsgAnswer::Yes;
   if (result.title(1) != "総件数") {
     ui.message(kKeysRefused, MsgIcon::None, {}, true);
     return false;

@@ -15,7 +15,7 @@ inline constexpr long kHistoryMaxRows = 100;
 
 // Called by the scan right after it has written the statistics row as the new
 // last row of vaSpread5: writes the window's condition text (funJoukenText) as
-// a static-text cell into column 1 of vaSpread6 at row vaSpread5.MaxRows(),
+// a static-text cell into column 1 of vaSpread6 at row vaSpread5.rowCount(),
 // then, when vaSpread5 has more than 100 rows, deletes row 1 of both grids.
 // Throws as funJoukenText does (the scan reports it under its own name).
 void appendHistoryConditions(const AnalyzerState& state, AnalysisWindowModel& window);

@@ -120,7 +120,7 @@ class ConditionTextReader {
   void readTitles(const std::vector<std::string>& fields);
   void readRow(const std::vector<std::string>& fields);
   void readWidths(const std::vector<std::string>& fields);
-  void addInputRow() { target_.conditions.MaxRows(target_.conditions.MaxRows() + 1); }
+  void addInputRow() { target_.conditions.setRowCount(target_.conditions.rowCount() + 1); }
   std::optional<double> storedWidth(const std::string& title);
   std::optional<std::int32_t> cellColor(const std::string& title, const std::string& field) const;
 
@@ -157,9 +157,9 @@ void ConditionTextReader::prepare() {
   // Only the empty input row remains: emptied first, so no cell of an earlier
   // first condition (its mask flag) stays behind in the input row.
   Grid& conditions = target_.conditions;
-  if (conditions.MaxCols() < cond::kColumnCount) conditions.MaxCols(cond::kColumnCount);
-  conditions.MaxRows(0);
-  conditions.MaxRows(1);
+  if (conditions.columnCount() < cond::kColumnCount) conditions.setColumnCount(cond::kColumnCount);
+  conditions.setRowCount(0);
+  conditions.setRowCount(1);
   // The analysis kind is the window's own: a text without a MODE line reads
   // as 単複分析. The display window has no kind.
   if (target_.window) target_.window->setAnalysisKind(AnalysisKind::SingleHorse);
@@ -270,15 +270,15 @@ void ConditionTextReader::readMode(const std::string& line) {
 
 void ConditionTextReader::readExtended(const std::string& line) {
   Grid& g = target_.conditions;
-  const long row = g.MaxRows();
+  const long row = g.rowCount();
   const std::string where = line.size() > 5 ? line.substr(5) : std::string();
-  g.SetText(cond::kColGroup, row, "");
-  g.SetText(cond::kColName, row, cond::kExtendedName);
-  g.SetText(cond::kColTarget, row, "");
+  g.setText(cond::kColGroup, row, "");
+  g.setText(cond::kColName, row, cond::kExtendedName);
+  g.setText(cond::kColTarget, row, "");
   g.setNumber(cond::kColTargetIndex, row, 0);
   for (long col : {cond::kColValue, cond::kColDisplay}) {
     g.setCellKind(col, row, CellKind::StaticText);
-    g.SetText(col, row, where);
+    g.setText(col, row, where);
   }
   addInputRow();
 }
@@ -307,13 +307,13 @@ void ConditionTextReader::readCondition(const std::string& line) {
   const std::string value = comma == std::string::npos ? std::string() : line.substr(comma + 1);
 
   Grid& g = target_.conditions;
-  const long row = g.MaxRows();
-  g.SetText(cond::kColGroup, row, catalog.strGroup[idx]);
-  g.SetText(cond::kColName, row, catalog.strName[idx]);
-  g.SetText(cond::kColTarget, row, cond::kTargetCaptions[static_cast<std::size_t>(target)]);
+  const long row = g.rowCount();
+  g.setText(cond::kColGroup, row, catalog.strGroup[idx]);
+  g.setText(cond::kColName, row, catalog.strName[idx]);
+  g.setText(cond::kColTarget, row, cond::kTargetCaptions[static_cast<std::size_t>(target)]);
   g.setNumber(cond::kColTargetIndex, row, target);
   g.setCellKind(cond::kColValue, row, CellKind::StaticText);
-  g.SetText(cond::kColValue, row, value);
+  g.setText(cond::kColValue, row, value);
   g.setCellKind(cond::kColDisplay, row, CellKind::StaticText);
 
   // A value the display cannot be built from still loads its condition (the
@@ -324,7 +324,7 @@ void ConditionTextReader::readCondition(const std::string& line) {
   } catch (const std::exception& e) {
     logFailure(e, lineNumber_, line);
   }
-  g.SetText(cond::kColDisplay, row, display);
+  g.setText(cond::kColDisplay, row, display);
   addInputRow();
 }
 
@@ -351,20 +351,20 @@ std::optional<double> ConditionTextReader::storedWidth(const std::string& title)
 
 void ConditionTextReader::readTitles(const std::vector<std::string>& fields) {
   Grid& result = target_.window->vaSpread2;
-  result.MaxRows(0);
+  result.setRowCount(0);
   long c = 0;
   for (const std::string& title : fields) {
     ++c;
-    result.MaxCols(c);
+    result.setColumnCount(c);
     result.setTitle(c, title);
-    if (auto width = storedWidth(title)) result.ColWidth(c, *width);
+    if (auto width = storedWidth(title)) result.setColumnWidth(c, *width);
     if (title.empty()) {
       // The untitled hidden columns of a pair-bet result: the last one tells
       // how many key columns the result has.
-      result.ColWidth(c, 0);
+      result.setColumnWidth(c, 0);
       AnalysisWindowModel& window = *target_.window;
       window.keyColumnCount = static_cast<int>(roundHalfEven(static_cast<double>(c - 1) / 2));
-      result.Tag(leadingBlankNumber(window.keyColumnCount));
+      result.setTag(leadingBlankNumber(window.keyColumnCount));
     }
   }
 }
@@ -384,8 +384,8 @@ std::optional<std::int32_t> ConditionTextReader::cellColor(const std::string& ti
 
 void ConditionTextReader::readRow(const std::vector<std::string>& fields) {
   Grid& result = target_.window->vaSpread2;
-  const long row = result.MaxRows() + 1;
-  result.MaxRows(row);
+  const long row = result.rowCount() + 1;
+  result.setRowCount(row);
   const int places = target_.viewer ? 0 : 1;
   long c = 0;
   for (const std::string& field : fields) {
@@ -408,7 +408,7 @@ void ConditionTextReader::readRow(const std::vector<std::string>& fields) {
 void ConditionTextReader::readWidths(const std::vector<std::string>& fields) {
   Grid& result = target_.window->vaSpread2;
   long c = 0;
-  for (const std::string& field : fields) result.ColWidth(++c, numericValue(field));
+  for (const std::string& field : fields) result.setColumnWidth(++c, numericValue(field));
 }
 
 int load(AnalyzerState& state, ReadTarget target, const std::string& source, JoukenLoadMode mode,

@@ -64,7 +64,7 @@ std::vector<std::string> joukenLines(const AnalyzerState& state, const AnalysisW
                   (window.chkJikuGroup ? "1" : "0"));
 
   const Grid& conditions = window.vaSpread3;
-  for (long row = 1; row <= conditions.MaxRows() - 1; ++row)
+  for (long row = 1; row <= conditions.rowCount() - 1; ++row)
     if (!isMasked(conditions, row)) lines.push_back(conditionLine(state.catalog, conditions, row));
 
   ListLine labels("K000,");
@@ -76,7 +76,7 @@ std::vector<std::string> joukenLines(const AnalyzerState& state, const AnalysisW
   lines.push_back(keys.str());
 
   const Grid& result = window.vaSpread2;
-  const long cols = result.MaxCols();
+  const long cols = result.columnCount();
   ListLine titles("K003,");
   for (long c = 1; c <= cols; ++c) titles.add(result.text(c, 0));
   lines.push_back(titles.str());
@@ -85,7 +85,7 @@ std::vector<std::string> joukenLines(const AnalyzerState& state, const AnalysisW
   for (long c = 1; c <= cols; ++c) widths.add(numberText(result.columnWidth(c)));
   lines.push_back(widths.str());
 
-  for (long r = 1; r <= result.MaxRows(); ++r) {
+  for (long r = 1; r <= result.rowCount(); ++r) {
     ListLine values("K004,");
     for (long c = 1; c <= cols; ++c) values.add(result.text(c, r));
     lines.push_back(values.str());
@@ -111,7 +111,7 @@ void save(const AnalyzerState& state, AnalysisWindowModel& window, const Conditi
           std::string& target, JoukenSaveMode mode, bool warn, Ui& ui, std::vector<std::string>* openFile) {
   if (warn) {
     const Grid& conditions = window.vaSpread3;
-    for (long row = 1; row <= conditions.MaxRows() - 1; ++row) {
+    for (long row = 1; row <= conditions.rowCount() - 1; ++row) {
       if (isMasked(conditions, row)) {
         ui.msgBox({kMaskedRowWarning, MsgButtons::OK, MsgIcon::None, {}, true});
         break;

@@ -40,15 +40,12 @@ int AnalysisWindowModel::sortByHeaderClick(Grid& grid, long clickedColumn, long 
   const int order = (lastSortColumn == clickedColumn && lastSortOrder == 1) ? 2 : 1;
   lastSortColumn = clickedColumn;
   lastSortOrder = order;
-  if (grid.MaxRows() < 1 || grid.MaxCols() < 1) return order;
-  grid.Row(1);
-  grid.Col(1);
-  grid.Row2(grid.MaxRows());
-  grid.Col2(grid.MaxCols());
-  grid.SortBy(0);
-  grid.SortKey(1, keyColumn);
-  grid.SortKeyOrder(1, order);
-  grid.Action(25);
+  if (grid.rowCount() < 1 || grid.columnCount() < 1) return order;
+  // The whole grid by the one key; the current cell moves to its top left.
+  const RowSortKey key{keyColumn, static_cast<SortOrder>(order)};
+  grid.setCurrentCol(1);
+  grid.setCurrentRow(1);
+  grid.sortRows(CellBlock{1, 1, grid.columnCount(), grid.rowCount()}, {&key, 1});
   return order;
 }
 

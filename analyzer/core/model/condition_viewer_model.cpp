@@ -20,7 +20,7 @@ ConditionViewerModel::ConditionViewerModel() {
 
 void ConditionViewerModel::prepareForReading(int catalogFontSize) {
   fontSize = catalogFontSize;
-  vaSpread3.MaxRows(0);
+  vaSpread3.setRowCount(0);
   txtComment.left = lblComment.left + lblComment.width + kMargin;
   txtComment.top = lblComment.top;
   conditionGridBox.top = txtComment.top + txtComment.height + kMargin;

@@ -7,8 +7,8 @@ namespace kv::analyzer {
 
 void storeResultColumnWidth(db::Connection& db, const Grid& vaSpread2, long col) {
   try {
-    const std::string title = vaSpread2.GetText(col, 0);
-    const double width = vaSpread2.ColWidth(col);
+    const std::string title = vaSpread2.text(col, 0);
+    const double width = vaSpread2.columnWidth(col);
     if (title.empty() || width <= 0) return;
     const std::string size = db::numberText(width);
     if (db.Execute("UPDATE 分析結果表示設定 SET サイズ=" + size + " WHERE 項目名=" + sqlQuoted(title)) == 0)

@@ -18,11 +18,12 @@ void loadStatistics(AnalyzerState& state, const std::string& name, Grid& result)
   db::RecordsetPtr rows = db::TBOpr(*state.dbMain, "SELECT * FROM " + name);
   if (!rows) return;  // reported by TBOpr
   result.setRowCount(0);
-  result.Row(0);
+  // The current row follows the rows as they are read (the last one read stays current).
+  result.setCurrentRow(0);
   subSpreadHeadSet(*rows, result, false, {});
   for (long n = 1; !rows->eof(); ++n, rows->MoveNext()) {
     result.setRowCount(n);
-    result.Row(n);
+    result.setCurrentRow(n);
     subSpreadRowSet(state, *rows, result, n);
   }
   rows->Close();
