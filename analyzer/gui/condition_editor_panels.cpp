@@ -45,6 +45,13 @@ QTableWidget* itemList(const char* name, const char* title, QWidget* parent) {
   return list;
 }
 
+// Row 0 of a range panel: from ～ to.
+void placeFromTo(QGridLayout* layout, QWidget* from, QWidget* to) {
+  layout->addWidget(from, 0, 0);
+  layout->addWidget(new QLabel(u("～"), from->parentWidget()), 0, 1);
+  layout->addWidget(to, 0, 2);
+}
+
 }  // namespace
 
 void ConditionEditorWindow::buildLists() {
@@ -88,9 +95,7 @@ QGroupBox* ConditionEditorWindow::buildRangePanel() {
   auto* layout = new QGridLayout(frame);
   for (int i = 0; i < 2; ++i) txtHani_[i] = named(new QLineEdit(frame), QStringLiteral("txtHani_%1").arg(i));
   chkHatu_ = named(new QCheckBox(u("初出走のみ"), frame), QStringLiteral("chkHatu"));
-  layout->addWidget(txtHani_[0], 0, 0);
-  layout->addWidget(new QLabel(u("～"), frame), 0, 1);
-  layout->addWidget(txtHani_[1], 0, 2);
+  placeFromTo(layout, txtHani_[0], txtHani_[1]);
   layout->addWidget(chkHatu_, 1, 0, 1, 3);
   layout->addWidget(lblMsg_[1], 2, 0, 1, 3);
   layout->setRowStretch(3, 1);
@@ -104,9 +109,7 @@ QGroupBox* ConditionEditorWindow::buildListRangePanel() {
   auto* frame = new QGroupBox(u("範囲選択（条件の範囲をコンボボックスから選択する）"), panelArea_);
   auto* layout = new QGridLayout(frame);
   for (int i = 0; i < 2; ++i) cboHani_[i] = named(new QComboBox(frame), QStringLiteral("cboHani_%1").arg(i));
-  layout->addWidget(cboHani_[0], 0, 0);
-  layout->addWidget(new QLabel(u("～"), frame), 0, 1);
-  layout->addWidget(cboHani_[1], 0, 2);
+  placeFromTo(layout, cboHani_[0], cboHani_[1]);
   layout->addWidget(lblMsg_[2], 1, 0, 1, 3);
   layout->setRowStretch(2, 1);
   return frame;
@@ -145,9 +148,7 @@ QGroupBox* ConditionEditorWindow::buildDatePanel() {
     dtpDate_[i]->setCalendarPopup(true);
     dtpDate_[i]->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   }
-  layout->addWidget(dtpDate_[0], 0, 0);
-  layout->addWidget(new QLabel(u("～"), frame), 0, 1);
-  layout->addWidget(dtpDate_[1], 0, 2);
+  placeFromTo(layout, dtpDate_[0], dtpDate_[1]);
   layout->addWidget(lblMsg_[4], 1, 0, 1, 3);
   layout->setRowStretch(2, 1);
   return frame;

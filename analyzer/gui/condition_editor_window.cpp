@@ -55,6 +55,8 @@ void ConditionEditorWindow::startMode(JoukenMode mode) {
   const Catalog& catalog = session_.state.catalog;
   const bool pedigree = std::filesystem::exists(session_.state.velk.strKetoMdb);
   model_ = std::make_unique<ConditionEditorModel>(catalog, mode, ConditionEditorModel::listedGroups(catalog, pedigree));
+  const std::string today = QDate::currentDate().toString(QString::fromLatin1(kDateFormat)).toStdString();
+  model_->values().dtpDate = {today, today};
   setWindowTitle(q(model_->caption()));
   cmdKaku_->setVisible(mode == JoukenMode::Conditions);
   lblKaku_->setVisible(mode == JoukenMode::Conditions);

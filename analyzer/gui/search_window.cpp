@@ -73,9 +73,11 @@ SearchWindow::SearchWindow(const std::string& caption, QWidget* parent) : QDialo
   });
   connect(ok, &QPushButton::clicked, this, &SearchWindow::takeSelection);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Only the row's colours change: a reset would end the double click the
+  // first click begins.
   connect(grid_, &kv::gui::GridView::cellClicked, this, [this](long, long row) {
     model_.toggle(row);
-    grid_->refresh();
+    grid_->gridModel()->gridRowsChanged(row, row);
   });
   connect(grid_, &kv::gui::GridView::cellDoubleClicked, this, [this](long, long row) {
     model_.setSelected(row, true);

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -26,6 +27,7 @@
 #include "analyzer/gui/main_window.h"
 #include "analyzer/gui/search_window.h"
 #include "common/log/error_logger.h"
+#include "common/text/cp932.h"
 #include "tests/analyzer/editor_type_cases.h"
 #include "tests/analyzer_gui/editor_clicks.h"
 #include "tests/analyzer_gui/incomplete_data_notices.h"
@@ -158,7 +160,17 @@ class ConditionEditorWindowTest : public QObject {
     qputenv("KV_WINDIR", QByteArray::fromStdString(folder_.windir));
     notices_ = std::make_unique<kv::analyzer::gui::test::IncompleteDataNotices>();
     program_ = std::make_unique<AnalyzerProgram>();
+    // A new store asks for the author's name.
+    ModalAnswerer answerer;
+    answerer.press(QMessageBox::Ok);
+    answerer.answer([](QWidget* dialog) {
+      auto* name = dialog->findChild<QLineEdit*>();
+      QVERIFY(name);
+      name->setText(QStringLiteral("テスト"));
+      qobject_cast<QDialog*>(dialog)->accept();
+    });
     main_ = program_->start();
+    QCOMPARE(answerer.unexpected(), 0);
     QVERIFY2(main_, program_->failure().c_str());
     main_->resize(1400, 1000);
   }
@@ -242,15 +254,20 @@ class ConditionEditorWindowTest : public QObject {
       const kv::Grid& grid = search->model().vaSpread1;
       QVERIFY(grid.rowCount() > 3 && grid.columnCount() > 1);
       // A second click on the same header reverses the order.
+      QTest::qWait(50);
       auto* header = search->vaSpread1()->horizontalHeader();
-      const QPoint title(header->sectionViewportPosition(0) + 5, header->height() / 2);
+      const QPoint title(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2);
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
-      QVERIFY(grid.text(1, 1) <= grid.text(1, 2));
+      // Names sort by their code page 932 bytes, as the grid orders texts.
+      auto sortKey = [&grid](long row) { return kv::utf8ToCp932(grid.text(1, row)); };
+      QVERIFY(sortKey(1) <= sortKey(2));
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
-      QVERIFY(grid.text(1, 1) >= grid.text(1, 2));
+      QVERIFY(sortKey(1) >= sortKey(2));
       name2 = q(grid.text(1, 2));
       code2 = q(grid.text(2, 2));
+      QTest::mouseClick(search->vaSpread1()->viewport(), Qt::LeftButton, {}, rowCenter(search, 2));
       QTest::mouseDClick(search->vaSpread1()->viewport(), Qt::LeftButton, {}, rowCenter(search, 2));
+      if (search->isVisible()) search->reject();  // the test failed: do not hang
     });
     QTest::mouseClick(cmdKen, Qt::LeftButton);
     QCOMPARE(answerer.unexpected(), 0);
@@ -348,9 +365,21 @@ class ConditionEditorWindowTest : public QObject {
     kv::db::Connection& store = *program_->state().dbMain;
     store.Execute("DELETE FROM 一覧表示設定");
     ModalAnswerer answerer;
+    QString refusal;
     answerer.answer([&](QWidget* dialog) {
       auto* editor = qobject_cast<ConditionEditorWindow*>(dialog);
       QVERIFY(editor);
+      // The dialogs the editor opens in turn (a timer does not fire again
+      // inside its own handler, so they get answerers of their own).
+      ModalAnswerer inner;
+      inner.press(QMessageBox::Ok);
+      inner.answer([](QWidget* input) {
+        auto* name = qobject_cast<QInputDialog*>(input);
+        QVERIFY(name);
+        QCOMPARE(name->labelText(), QString::fromUtf8(kv::analyzer::kNewLayoutPrompt));
+        name->setTextValue(QStringLiteral("私の一覧"));
+        name->accept();
+      });
       QCOMPARE(editor->windowTitle(), QStringLiteral("一覧表示項目設定"));
       QVERIFY(editor->control<QWidget>(QStringLiteral("frmJouken_6"))->isVisible());
       clickOk(*editor);  // no layout name yet: refused with a message
@@ -364,19 +393,14 @@ class ConditionEditorWindowTest : public QObject {
       QTest::mouseClick(editor->control<QPushButton>(QStringLiteral("cmdUp")), Qt::LeftButton);
       list->setCurrentRow(0);
       QTest::mouseClick(editor->control<QPushButton>(QStringLiteral("cmdDel")), Qt::LeftButton);  // 開催日
+      QCOMPARE(inner.unexpected(), 0);
+      refusal = inner.seen().value(0).text;
       clickOk(*editor);
-    });
-    answerer.press(QMessageBox::Ok);
-    answerer.answer([](QWidget* dialog) {
-      auto* input = qobject_cast<QInputDialog*>(dialog);
-      QVERIFY(input);
-      QCOMPARE(input->labelText(), QString::fromUtf8(kv::analyzer::kNewLayoutPrompt));
-      input->setTextValue(QStringLiteral("私の一覧"));
-      input->accept();
+      if (editor->isVisible()) editor->reject();  // the test failed: do not hang
     });
     main_->action(QStringLiteral("mnuOptIchiran"))->trigger();
     QCOMPARE(answerer.unexpected(), 0);
-    QCOMPARE(answerer.seen().at(1).text, QString::fromUtf8(kv::analyzer::kNoLayoutNameMessage));
+    QCOMPARE(refusal, QString::fromUtf8(kv::analyzer::kNoLayoutNameMessage));
 
     const std::vector<std::string> expected = {"開催場所", "Ｒ", "馬番", "馬名", "前走距離", "着順"};
     std::vector<std::string> stored;

@@ -1,7 +1,6 @@
 #include "analyzer/core/conditions/condition_editor_model.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "analyzer/core/conditions/condition_columns.h"
 #include "analyzer/core/conditions/condition_display.h"
@@ -16,15 +15,6 @@ namespace {
 
 constexpr const char* kPedigreeGroup = "血統";
 constexpr const char* kMarkGroup = "印別成績";
-
-std::string todayText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y/%m/%d", &local);
-  return text;
-}
 
 std::vector<std::string> dataEntries(const std::string& data) {
   const ValueFields fields(data);
@@ -71,9 +61,7 @@ std::string KeyUnit::message() const {
 
 ConditionEditorModel::ConditionEditorModel(const Catalog& catalog, JoukenMode mode,
                                            std::vector<std::string> listedGroups)
-    : catalog_(catalog), mode_(mode), groups_(std::move(listedGroups)) {
-  values_.dtpDate = {todayText(), todayText()};
-}
+    : catalog_(catalog), mode_(mode), groups_(std::move(listedGroups)) {}
 
 std::vector<std::string> ConditionEditorModel::listedGroups(const Catalog& catalog, bool pedigreeDatabaseExists) {
   std::vector<std::string> groups;
@@ -113,10 +101,8 @@ void ConditionEditorModel::openConditions(AnalysisWindowModel& target, long row)
   selectGroup(groupAt == groups_.end() ? 0 : static_cast<int>(groupAt - groups_.begin()));
   const auto itemAt = std::find(items_.begin(), items_.end(), name);
   if (itemAt != items_.end()) {
-    const long editedRow = joukenRow_;
     selectItem(static_cast<int>(itemAt - items_.begin()));
     selectTarget(std::clamp(rowTarget, 0, cond::kTargetCount - 1));
-    joukenRow_ = editedRow;
   }
 }
 

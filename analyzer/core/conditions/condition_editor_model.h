@@ -41,7 +41,7 @@ struct JoukenPanelValues {
   std::string txtData, txtData2;           // Types 5, 9: names (and, Type 9, codes) joined by "+"
   bool chkNot = false;                     // "以外"
   bool chkAnd = false;                     // Type 9: "AND条件"
-  std::array<std::string, 2> dtpDate;      // Type 6: "yyyy/MM/dd"
+  std::array<std::string, 2> dtpDate;      // Type 6: "yyyy/MM/dd" (the window starts them at today)
   int cboSiki = 0;                         // comparison: ＝ ≠ ＞ ＜ ≧ ≦
   int cboFugou = 0;                        // comparison sign: blank, "+", "-"
   std::string txtValue;                    // comparison amount
@@ -75,7 +75,8 @@ class ConditionEditorModel {
   // ---- Mode 0: the analysis window written ----------------------------------
   // Activation: the window and the row to edit (1 for the conditions button,
   // or the clicked row). Reads that row's group, item and 対象 (an extended
-  // row enters extended mode with its text) and selects them.
+  // row enters extended mode with its text) and selects them; lngJoukenRow
+  // then is the row of the selected item and 対象 (or the empty last row).
   void openConditions(AnalysisWindowModel& target, long row);
   AnalysisWindowModel* targetWindow() const { return target_; }
   long lngJoukenRow() const { return joukenRow_; }

@@ -43,12 +43,12 @@ std::string ListLayoutEditor::layoutName() const {
 }
 
 void ListLayoutEditor::add(const std::string& entry) {
-  if (!holds(List1, entry)) List1.push_back(entry);
+  if (!entry.empty() && !holds(List1, entry)) List1.push_back(entry);
   ListIndex = static_cast<int>(List1.size()) - 1;
 }
 
 void ListLayoutEditor::insert(const std::string& entry) {
-  if (holds(List1, entry)) return;
+  if (entry.empty() || holds(List1, entry)) return;
   if (ListIndex >= 0 && ListIndex < static_cast<int>(List1.size())) {
     List1.insert(List1.begin() + ListIndex, entry);
   } else {

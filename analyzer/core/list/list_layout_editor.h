@@ -34,7 +34,8 @@ class ListLayoutEditor {
   // The selected name ("" without one).
   std::string layoutName() const;
 
-  // cmdAdd: appends entry unless List1 holds it; the last entry is selected.
+  // cmdAdd: appends entry unless List1 holds it (or it is "", no item
+  // chosen); the last entry is selected.
   void add(const std::string& entry);
   // cmdAddIns: unless List1 holds entry, inserts it before the selected
   // entry (appends without a selection) and selects it.
