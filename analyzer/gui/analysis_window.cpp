@@ -22,7 +22,7 @@
 #include "analyzer/core/query/query_builder.h"
 #include "analyzer/gui/condition_display_window.h"
 #include "analyzer/gui/favorite_name_prompt.h"
-#include "analyzer/gui/key_item_chooser.h"
+#include "analyzer/gui/condition_editor_window.h"
 #include "analyzer/gui/layout_chooser_dialog.h"
 #include "analyzer/gui/program_launcher.h"
 #include "common/errors.h"
@@ -112,6 +112,9 @@ void AnalysisWindow::connectGrids() {
   connect(vaSpread4_, &GridView::headerClicked, this, [this](long col) { listHeaderClicked(vaSpread4_, col); });
   connect(vaSpread5_, &GridView::headerClicked, this, [this](long col) { listHeaderClicked(vaSpread5_, col); });
 
+  connect(vaSpread3_, &GridView::cellClicked, this, [this](long, long row) {
+    if (row >= 1) editCondition(row);
+  });
   connect(vaSpread5_, &GridView::cellClicked, this, &AnalysisWindow::showHistoryRow);
   connect(vaSpread5_, &GridView::cellDoubleClicked, this, &AnalysisWindow::showHistoryRow);
   connect(vaSpread4_, &GridView::cellDoubleClicked, this,
@@ -182,18 +185,35 @@ bool AnalysisWindow::runAnalysis() {
   // The analysis writes into a copy: a cancelled run must not leave half a
   // result in place of the previous one.
   AnalysisWindowModel work = model_;
-  const bool done = subBunseki(session_.state, work, session_.ui);
+  // A statement the engine refuses (an extended condition that is not valid
+  // SQL, say) is logged by the engine; the user is told here, and the
+  // previous results stay. A condition set that builds no WHERE text
+  // ("funWhere") has been shown to the user already.
+  std::optional<ErrorInfo> failure;
+  bool done = false;
+  {
+    LogSubscription errors = errorLogger().subscribe([&failure](const ErrorLogger::Entry& entry) {
+      if (!entry.notice && !failure && entry.procedure != "funWhere") failure = entry.error;
+    });
+    done = subBunseki(session_.state, work, session_.ui);
+  }
   if (session_.ui.progressCancelled()) return false;
+  if (!done && failure) {
+    session_.ui.message(kAnalysisFailedMessage + failure->description, MsgIcon::Exclamation);
+    return false;
+  }
   model_ = std::move(work);
   refreshFromModel();
   return done;
 }
 
+void AnalysisWindow::editCondition(long row) {
+  if (shared_.conditionEditor) shared_.conditionEditor().openConditions(model_, row);
+}
+
 void AnalysisWindow::chooseKey(int slot) {
-  const auto item = chooseKeyItem(session_.state.catalog, model_.txtKomoku[slot], this);
-  if (!item) return;
-  placeKeyItem(model_, slot, *item, {});
-  keys_->showKeys(model_);
+  if (!shared_.conditionEditor) return;
+  if (shared_.conditionEditor().openKeyItem(model_, slot)) keys_->showKeys(model_);
 }
 
 void AnalysisWindow::chooseLayout() {

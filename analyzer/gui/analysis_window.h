@@ -33,15 +33,21 @@ class QMenu;
 namespace kv::analyzer::gui {
 
 class ConditionDisplayWindow;
+class ConditionEditorWindow;
+
+// Shown when an analysis stopped on an error (the error's text follows).
+inline constexpr const char* kAnalysisFailedMessage = "分析できませんでした。\n";
 
 class AnalysisWindow : public QWidget {
   Q_OBJECT
 
  public:
   // What the window needs from the main window: the one condition-display
-  // window (frmJouRireki) and the one list-layout choice.
+  // window (frmJouRireki), the one condition editor (frmJouken) and the one
+  // list-layout choice.
   struct Shared {
     std::function<ConditionDisplayWindow&()> conditionDisplay;
+    std::function<ConditionEditorWindow&()> conditionEditor;
     LayoutChooser* layoutChooser = nullptr;
   };
 
@@ -100,6 +106,8 @@ class AnalysisWindow : public QWidget {
   void connectGrids();
 
   void showAnalysisKind();
+  // The condition editor on condition row `row` (modeless).
+  void editCondition(long row);
   void chooseKey(int slot);
   void chooseLayout();
   void showHistoryRow(long col, long row);

@@ -53,9 +53,7 @@ QWidget* AnalysisWindow::buildConditionPage() {
   auto* page = new QWidget(tabs_);
   vaSpread3_ = gridView("vaSpread3", model_.vaSpread3, page);
   auto* cmdJouken = addButton("cmdJouken", "条件設定画面表示", page);
-  // The condition editor is its own window; until it is there conditions come
-  // from condition files, favorites and the history.
-  cmdJouken->setEnabled(false);
+  connect(cmdJouken, &QPushButton::clicked, this, [this] { editCondition(1); });
 
   auto* link = new QGroupBox(QStringLiteral("他のお気に入りとのリンク"), page);
   txtFavorite_ = new QLineEdit(link);

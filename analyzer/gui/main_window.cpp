@@ -20,6 +20,7 @@
 #include "analyzer/core/pairbet/pair_bet_analysis.h"
 #include "analyzer/gui/about_dialog.h"
 #include "analyzer/gui/analysis_window.h"
+#include "analyzer/gui/condition_editor_window.h"
 #include "analyzer/gui/condition_display_window.h"
 #include "analyzer/gui/condition_viewer_window.h"
 #include "analyzer/gui/pair_bet_window.h"
@@ -97,6 +98,7 @@ AnalysisWindow& MainWindow::LoadNewDoc() {
   ++intDocCount_;
   AnalysisWindow::Shared shared;
   shared.conditionDisplay = [this]() -> ConditionDisplayWindow& { return conditionDisplay(); };
+  shared.conditionEditor = [this]() -> ConditionEditorWindow& { return conditionEditor(); };
   shared.layoutChooser = &layoutChooser_;
   auto* window = new AnalysisWindow(session_, shared);
   window->setCaption("Document " + std::to_string(intDocCount_));
@@ -109,6 +111,7 @@ AnalysisWindow& MainWindow::LoadNewDoc() {
       conditionDisplay_->model().cmdClose_Click();
       conditionDisplay_->present();
     }
+    if (conditionEditor_) conditionEditor_->forget(*model);
   });
   showDocument(window, q(window->model().Caption));
   return *window;
@@ -130,6 +133,15 @@ ConditionDisplayWindow& MainWindow::conditionDisplay() {
     conditionDisplay_ = std::make_unique<ConditionDisplayWindow>(session_, hooks, this);
   }
   return *conditionDisplay_;
+}
+
+ConditionEditorWindow& MainWindow::conditionEditor() {
+  if (!conditionEditor_) {
+    ConditionEditorWindow::Hooks hooks;
+    hooks.modelChanged = [this](AnalysisWindowModel& model) { refreshAnalysisWindow(model); };
+    conditionEditor_ = std::make_unique<ConditionEditorWindow>(session_, hooks, this);
+  }
+  return *conditionEditor_;
 }
 
 AnalysisWindow* MainWindow::windowOf(const AnalysisWindowModel& model) const {
@@ -338,6 +350,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     errorLogger().error(ErrorInfo{5, e.what()}, "mnuQuit_Click");
   }
   if (conditionDisplay_) conditionDisplay_->close();
+  if (conditionEditor_) conditionEditor_->close();
   placement().store(*this);
   errorLogger().notice("終了しました", "Form_Unload");
   event->accept();

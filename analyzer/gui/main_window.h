@@ -26,6 +26,7 @@ namespace kv::analyzer::gui {
 
 class AnalysisWindow;
 class ConditionDisplayWindow;
+class ConditionEditorWindow;
 class ConditionViewerWindow;
 class PairBetWindow;
 
@@ -57,6 +58,8 @@ class MainWindow : public QMainWindow {
   QAction* action(const QString& name) const;
   QToolBar* tlbMain() const { return toolbar_; }
   ConditionDisplayWindow& conditionDisplay();
+  // The one condition editor frmJouken, made on first use.
+  ConditionEditorWindow& conditionEditor();
 
   // The commands, by their menu names.
   void mnuOpen_Click();
@@ -106,6 +109,7 @@ class MainWindow : public QMainWindow {
   int intDocCount_ = 0;
   LayoutChooser layoutChooser_;
   std::unique_ptr<ConditionDisplayWindow> conditionDisplay_;
+  std::unique_ptr<ConditionEditorWindow> conditionEditor_;
 };
 
 }  // namespace kv::analyzer::gui

@@ -15,6 +15,7 @@
 #include "analyzer/core/marks/mark_statistics.h"
 #include "analyzer/gui/analysis_window.h"
 #include "analyzer/gui/color_settings_dialog.h"
+#include "analyzer/gui/condition_editor_window.h"
 #include "analyzer/gui/condition_viewer_window.h"
 #include "analyzer/gui/favorite_name_prompt.h"
 #include "analyzer/gui/main_window.h"
@@ -94,7 +95,7 @@ void MainWindow::buildMenus() {
   QMenu* option = tools->addMenu(QStringLiteral("オプション(&O)"));
   option->setObjectName(QStringLiteral("mnuOption"));
   addCommand(option, "mnuBaseSet", "基本設定", [this] { session_.startup.frmBaseSet(); });
-  addCommand(option, "mnuOptIchiran", "一覧表示設定", {});
+  addCommand(option, "mnuOptIchiran", "一覧表示設定", [this] { conditionEditor().openListLayout(); });
   addCommand(option, "mnuOptIro", "分析結果色設定", [this, &state, &ui] {
     ColorSettingsDialog dialog(state, ui, this);
     dialog.exec();

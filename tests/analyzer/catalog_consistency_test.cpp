@@ -13,11 +13,13 @@
 #include <sstream>
 
 #include "analyzer/core/conditions/condition_columns.h"
+#include "analyzer/core/conditions/condition_display.h"
 #include "analyzer/core/conditions/run_prefix.h"
 #include "analyzer/core/engine/analysis.h"
 #include "analyzer/core/query/query_builder.h"
 #include "common/db/recordset.h"
 #include "common/log/error_logger.h"
+#include "tests/analyzer/editor_type_cases.h"
 #include "tests/support/started_analyzer.h"
 
 namespace kv::analyzer {
@@ -51,7 +53,7 @@ struct ConditionRow {
 };
 
 // The generated app folder after start-up, shared by the tests of this file.
-struct Workbench : test::StartedAnalyzer {
+struct Workbench : kv::test::StartedAnalyzer {
   std::string lastDay;  // yyyymmdd of the last past race day
 
   Workbench() : StartedAnalyzer(KV_RACEGEN_BIN, KV_INIT_STORE_FILE, "--years 1 --races-per-day 4 --seed 1") {
@@ -236,6 +238,21 @@ TEST_F(CatalogConsistencyTest, AnItemTheTablesDoNotFitIsCaught) {
   EXPECT_FALSE(asCondition.errors.empty());
   EXPECT_FALSE(asKey.errors.empty());
   EXPECT_NE(asKey.statement.find("過去番組_1.ない列"), std::string::npos) << asKey.statement;
+}
+
+// The rows the condition editor writes read back as their display texts and
+// analyse without an error.
+TEST_F(CatalogConsistencyTest, TheEditorsRowsReadBackAndAnalyse) {
+  for (const auto& c : test::kEditorTypeCases) {
+    SCOPED_TRACE(std::string(c.item) + " " + c.value);
+    const auto item = bench->catalog().itemIndex(c.item);
+    ASSERT_TRUE(item);
+    std::string display;
+    subJoukenDisp(bench->catalog(), display, *item, c.value, c.target);
+    EXPECT_EQ(display, c.display);
+    const auto outcome = bench->analyse({{*item, c.target, c.value}});
+    EXPECT_TRUE(outcome.errors.empty()) << describe(*item, c.value, outcome);
+  }
 }
 
 TEST_F(CatalogConsistencyTest, EveryItemAsAConditionOnEveryTarget) {

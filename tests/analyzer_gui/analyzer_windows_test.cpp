@@ -26,6 +26,7 @@
 #include "analyzer/gui/analyzer_program.h"
 #include "analyzer/gui/color_settings_dialog.h"
 #include "analyzer/gui/condition_display_window.h"
+#include "analyzer/gui/condition_editor_window.h"
 #include "analyzer/gui/main_window.h"
 #include "analyzer/gui/pair_bet_window.h"
 #include "analyzer/gui/program_launcher.h"
@@ -36,9 +37,12 @@
 #include "common/text/cp932.h"
 #include "tests/gui/support/gui_test_main.h"
 #include "tests/gui/support/modal_answerer.h"
+#include "tests/analyzer_gui/editor_clicks.h"
+#include "tests/analyzer_gui/incomplete_data_notices.h"
 #include "tests/support/app_folder.h"
 
 using kv::analyzer::gui::AnalysisWindow;
+using kv::analyzer::gui::ConditionEditorWindow;
 using kv::analyzer::gui::AnalyzerProgram;
 using kv::analyzer::gui::MainWindow;
 using kv::gui::test::ModalAnswerer;
@@ -113,27 +117,6 @@ long columnTitled(const kv::Grid& grid, const std::string& title) {
   return 0;
 }
 
-// The generated races include days without final odds; the scan says so in
-// a message box per day. This answers those boxes (and only those) with OK.
-class IncompleteDataNotices : public QObject {
- public:
-  IncompleteDataNotices() {
-    connect(&timer_, &QTimer::timeout, this, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box && box->text().endsWith(QString::fromUtf8(kv::analyzer::kIncompleteDataMessage))) {
-        ++answered_;
-        box->button(QMessageBox::Ok)->click();
-      }
-    });
-    timer_.start(5);
-  }
-  int answered() const { return answered_; }
-
- private:
-  QTimer timer_;
-  int answered_ = 0;
-};
-
 }  // namespace
 
 class AnalyzerWindowsTest : public QObject {
@@ -145,7 +128,7 @@ class AnalyzerWindowsTest : public QObject {
   std::string plainFile_, twoKeyFile_, batchCsv_;
   std::unique_ptr<AnalyzerProgram> program_;
   MainWindow* main_ = nullptr;
-  std::unique_ptr<IncompleteDataNotices> notices_;
+  std::unique_ptr<kv::analyzer::gui::test::IncompleteDataNotices> notices_;
 
   std::string writeConditionFile(const std::string& name, const char* text) {
     const std::string path = dir_.file(name);
@@ -191,7 +174,7 @@ class AnalyzerWindowsTest : public QObject {
 
     qputenv("KV_APPDIR", QByteArray::fromStdString(folder_.app));
     qputenv("KV_WINDIR", QByteArray::fromStdString(folder_.windir));
-    notices_ = std::make_unique<IncompleteDataNotices>();
+    notices_ = std::make_unique<kv::analyzer::gui::test::IncompleteDataNotices>();
     program_ = std::make_unique<AnalyzerProgram>();
     main_ = program_->start();
     QVERIFY2(main_, program_->failure().c_str());
@@ -447,15 +430,21 @@ class AnalyzerWindowsTest : public QObject {
     QTest::mouseClick(window->keySlots()->cmdMore(), Qt::LeftButton);
     ModalAnswerer answerer;
     answerer.answer([](QWidget* dialog) {
-      auto* input = qobject_cast<QInputDialog*>(dialog);
-      QVERIFY(input);
-      input->setTextValue(QStringLiteral("距離"));
-      input->accept();
+      auto* editor = qobject_cast<ConditionEditorWindow*>(dialog);
+      QVERIFY(editor);
+      QCOMPARE(editor->windowTitle(), QStringLiteral("集計項目設定"));
+      kv::analyzer::gui::test::pickItem(*editor, "レース条件", "距離", 1);
+      // 距離 aggregates by the ranges of its catalog line; frame 7 offers them.
+      QVERIFY(editor->control<QWidget>(QStringLiteral("frmJouken_7"))->isVisible());
+      QVERIFY(editor->control<QRadioButton>(QStringLiteral("optRangeType_2"))->isChecked());
+      QTest::mouseClick(editor->control<QPushButton>(QStringLiteral("cmdOk")), Qt::LeftButton);
     });
     QTest::mouseClick(window->keySlots()->cmdSitei(10), Qt::LeftButton);
-    QCOMPARE(window->model().txtKomoku[3], std::string("距離"));
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(window->model().txtKomoku[3], std::string("前走距離"));
+    QCOMPARE(window->model().txtRange[3], std::string("3,1200,1400,1600,1800,2000,2200,2400"));
     QVERIFY(window->model().txtKomoku[10].empty());
-    QCOMPARE(window->keySlots()->txtKomoku(3)->text(), QStringLiteral("距離"));
+    QCOMPARE(window->keySlots()->txtKomoku(3)->text(), QStringLiteral("前走距離"));
   }
 
   void moreAndCloseMoveTheResultArea() {

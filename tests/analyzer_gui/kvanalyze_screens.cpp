@@ -1,9 +1,12 @@
 // kvanalyze_screens: KVAnalyze's start-up and windows on the app folder of
 // KV_APPDIR / KV_WINDIR, brought into one state for a screenshot:
-//   kvanalyze_screens [--open FILE.kvb] [--run] [--tab N] [--about] [--ready-file FILE]
+//   kvanalyze_screens [--open FILE.kvb] [--run] [--tab N] [--about] [--editor 0|1|9] [--search]
+//                     [--ready-file FILE]
 // --open opens the condition file in an analysis window, --run analyses it,
 // --tab selects the analysis window's tab (0 conditions … 3 history),
-// --about shows the About box; --ready-file is written once that state is
+// --about shows the About box; --editor opens the condition editor in that
+// mode (0 on condition row 1, 1 for key slot 1 with 距離 chosen, 9 the list
+// layouts), --search the search window of the item 騎手; --ready-file is written once that state is
 // shown (scripts/screenshots --wait-file waits for it). The notice about a race day without results
 // is answered with OK. Runs until its windows are closed.
 // Exit status: 0, 1 without a display or when start-up failed, 2 bad arguments.
@@ -19,15 +22,53 @@
 
 #include "analyzer/core/engine/missing_odds_notice.h"
 #include "analyzer/gui/analysis_window.h"
+#include "analyzer/gui/condition_editor_window.h"
 #include "analyzer/gui/analyzer_program.h"
 #include "analyzer/gui/main_window.h"
 #include "common/gui/gui_application.h"
 
+namespace {
+
+using kv::analyzer::gui::ConditionEditorWindow;
+
+// A click on the row showing `text` of the editor's group or item list.
+void clickRow(ConditionEditorWindow& editor, const char* list, const char* text) {
+  auto* table = editor.control<QTableWidget>(QString::fromLatin1(list));
+  const auto found = table->findItems(QString::fromUtf8(text), Qt::MatchExactly);
+  if (!found.isEmpty()) emit table->cellClicked(found.front()->row(), 0);
+}
+
+// The editor (and the search window) in the state of a screenshot.
+void showEditor(kv::analyzer::gui::MainWindow& main, int mode, bool search) {
+  kv::analyzer::gui::AnalysisWindow* window = main.activeAnalysisWindow();
+  ConditionEditorWindow& editor = main.conditionEditor();
+  if (mode == 9) {
+    editor.openListLayout();
+    return;
+  }
+  if (!window) return;
+  if (mode == 1) {
+    QTimer::singleShot(100, &editor, [&editor] {
+      clickRow(editor, "sprSyurui", "レース条件");
+      clickRow(editor, "sprKomoku", "距離");
+    });
+    editor.openKeyItem(window->model(), 1);
+    return;
+  }
+  editor.openConditions(window->model(), 1);
+  if (!search) return;
+  clickRow(editor, "sprSyurui", "騎手・調教師");
+  clickRow(editor, "sprKomoku", "騎手");
+  QTimer::singleShot(100, &editor, [&editor] { editor.control<QPushButton>(QStringLiteral("cmdKen"))->click(); });
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string file;
   std::string readyFile;
-  bool run = false, about = false;
-  int tab = -1;
+  bool run = false, about = false, search = false;
+  int tab = -1, editorMode = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--open" && i + 1 < argc) {
@@ -40,8 +81,13 @@ int main(int argc, char** argv) {
       readyFile = argv[++i];
     } else if (arg == "--about") {
       about = true;
+    } else if (arg == "--editor" && i + 1 < argc) {
+      editorMode = std::atoi(argv[++i]);
+    } else if (arg == "--search") {
+      search = true;
+      editorMode = 0;
     } else {
-      std::cerr << "使い方: kvanalyze_screens [--open 条件ファイル.kvb] [--run] [--tab 0-3] [--about] [--ready-file FILE]\n";
+      std::cerr << "使い方: kvanalyze_screens [--open 条件ファイル.kvb] [--run] [--tab 0-3] [--about] [--editor 0|1|9] [--search] [--ready-file FILE]\n";
       return 2;
     }
   }
@@ -71,9 +117,10 @@ int main(int argc, char** argv) {
   }
   // Ready once the windows have painted (the About box runs modally, so
   // the file is written from its event loop).
-  QTimer::singleShot(500, main, [readyFile] {
+  QTimer::singleShot(editorMode >= 0 ? 1500 : 500, main, [readyFile] {
     if (!readyFile.empty()) std::ofstream(readyFile) << "ready\n";
   });
   if (about) QTimer::singleShot(200, main, [main] { main->mnuVersion_Click(); });
+  if (editorMode >= 0) QTimer::singleShot(200, main, [main, editorMode, search] { showEditor(*main, editorMode, search); });
   return app.exec();
 }

@@ -23,23 +23,31 @@ void reportUnknownItems(AnalyzerState& state, Ui& ui, const std::string& layoutN
              MsgIcon::Exclamation);
 }
 
-std::string trimmed(const std::string& text) {
+
+}  // namespace
+
+std::string trimmedLayoutText(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-}  // namespace
+std::vector<std::string> storedLayoutNames(db::Connection& store) {
+  std::vector<std::string> names;
+  if (auto rows = db::TBOpr(store, "SELECT 設定名 FROM 一覧表示設定 GROUP BY 設定名")) {
+    for (; !rows->eof(); rows->MoveNext()) names.push_back(trimmedLayoutText(db::toText(rows->field(0))));
+    rows->Close();
+  }
+  return names;
+}
 
 void LayoutChooser::activate(AnalyzerState& state) {
   ignoreClick_ = true;
   List1.clear();
   List1.emplace_back(kDefaultLayout);
   if (state.dbMain) {
-    if (auto names = db::TBOpr(*state.dbMain, "SELECT 設定名 FROM 一覧表示設定 GROUP BY 設定名")) {
-      for (; !names->eof(); names->MoveNext()) List1.push_back(trimmed(db::toText(names->field(0))));
-      names->Close();
-    }
+    const auto names = storedLayoutNames(*state.dbMain);
+    List1.insert(List1.end(), names.begin(), names.end());
   }
   ListIndex = 0;
   for (std::size_t i = 0; i < List1.size(); ++i)

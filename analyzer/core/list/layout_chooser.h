@@ -13,6 +13,12 @@
 
 namespace kv::analyzer {
 
+// A name or item as the layout table holds it, without leading and trailing blanks.
+std::string trimmedLayoutText(const std::string& text);
+// The layout names stored in 一覧表示設定 (trimmed; GROUP BY order). A failing
+// read is logged under "TBOpr" and gives no names.
+std::vector<std::string> storedLayoutNames(db::Connection& store);
+
 class LayoutChooser {
  public:
   // The choice handed between a window and the chooser (shared by all windows).
