@@ -307,13 +307,17 @@ void MainWindow::mnuVersion_Click() {
   }
 }
 
-void MainWindow::mnuKVAHelp_Click() {
-  // The help page ships beside the programs; an app folder may carry its own.
-  const QString inApp = q(session_.state.catalog.strAppPath) + QStringLiteral("/KVAHELP.html");
-  const QString beside = QApplication::applicationDirPath() + QStringLiteral("/KVAHELP.html");
+void MainWindow::mnuKVAHelp_Click() { openHelpPage(QStringLiteral("KVAHELP.html"), "mnuKVAHelp_Click"); }
+
+void MainWindow::mnuKVAkatu_Click() { openHelpPage(QStringLiteral("kvakatu.html"), "mnuKVAkatu_Click"); }
+
+void MainWindow::openHelpPage(const QString& fileName, const char* procedure) {
+  // The help ships beside the programs; an app folder may carry its own.
+  const QString inApp = q(session_.state.catalog.strAppPath) + QLatin1Char('/') + fileName;
+  const QString beside = QApplication::applicationDirPath() + QLatin1Char('/') + fileName;
   const QString page = QFileInfo::exists(inApp) ? inApp : beside;
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-    errorLogger().error(ErrorInfo{53, "ヘルプを開けませんでした: " + page.toStdString()}, "mnuKVAHelp_Click");
+    errorLogger().error(ErrorInfo{53, "ヘルプを開けませんでした: " + page.toStdString()}, procedure);
 }
 
 void MainWindow::updateClock() {

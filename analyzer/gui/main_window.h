@@ -71,6 +71,7 @@ class MainWindow : public QMainWindow {
   void mnuDefault_Click();
   void mnuVersion_Click();
   void mnuKVAHelp_Click();
+  void mnuKVAkatu_Click();
   // Opens a condition file into a new analysis window (the open command
   // after its dialog). False when the file cannot be read.
   bool openConditionFile(const std::string& path);
@@ -79,6 +80,10 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Opens a page of the local help (KVAHELP.html, kvakatu.html) in the
+  // desktop's browser: the app folder's copy when it has one, else the one
+  // beside the programs. A failure is logged under `procedure`.
+  void openHelpPage(const QString& fileName, const char* procedure);
   // A file that is missing or cannot be read is named in a message.
   bool conditionFileReadable(const std::string& path);
   void buildMenus();

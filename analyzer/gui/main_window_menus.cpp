@@ -2,9 +2,7 @@
 // caption, dispatched to the command it stands for.
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMdiSubWindow>
-#include <QUrl>
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolButton>
@@ -141,8 +139,7 @@ void MainWindow::buildMenus() {
 
   QMenu* help = menu("mnuHelp", "ヘルプ(&H)");
   addCommand(help, "mnuKVAHelp", "KVAヘルプの表示", [this] { mnuKVAHelp_Click(); });
-  addCommand(help, "mnuKVAkatu", "KVA活用講座HPを見る",
-             [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.velk.jp/kva/"))); });
+  addCommand(help, "mnuKVAkatu", "KVA活用講座HPを見る", [this] { mnuKVAkatu_Click(); });
   addCommand(help, "mnuTopic", "トピックの検索(&S)", [] {})->setVisible(false);
   addSeparator(help, "mnuSep4");
   addCommand(help, "mnuVersion", "バージョン情報(&V)", [this] { mnuVersion_Click(); });

@@ -1,13 +1,15 @@
 // KVAnalyze on screen, through its real widgets (offscreen): start-up to the
-// main window, the document counter, opening a condition file from the file
-// dialog, running from the toolbar, sorting, key slots, "more", CSV export
-// against the batch command, the history, width memory, the colour dialog,
-// cancelling, and the quit sequence. One year of generated races (seed 1)
-// in an app folder laid out as the demo's.
+// main window, the document counter, the help menu's local pages, opening a
+// condition file from the file dialog, running from the toolbar, sorting, key
+// slots, "more", CSV export against the batch command, the history, width
+// memory, the colour dialog, cancelling, and the quit sequence. One year of
+// generated races (seed 1) in an app folder laid out as the demo's.
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QListWidget>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMdiSubWindow>
@@ -116,6 +118,18 @@ long columnTitled(const kv::Grid& grid, const std::string& title) {
     if (grid.title(col) == title) return col;
   return 0;
 }
+
+// Catches what the program hands the desktop's browser (file addresses).
+class OpenedPages : public QObject {
+  Q_OBJECT
+ public:
+  OpenedPages() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+  ~OpenedPages() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  QStringList files;
+
+ public slots:
+  void open(const QUrl& url) { files << url.toLocalFile(); }
+};
 
 }  // namespace
 
@@ -227,6 +241,23 @@ class AnalyzerWindowsTest : public QObject {
     // extended items without DEBUG=1.
     QVERIFY(!main_->action(QStringLiteral("tlbKVGraphExecute"))->isVisible());
     QVERIFY(!main_->action(QStringLiteral("mnuMarkSeisekiOld"))->isVisible());
+  }
+
+  // Both help items open their page beside the programs (where the build puts
+  // the help), or the app folder's own copy when it has one.
+  void helpMenusOpenTheLocalPages() {
+    OpenedPages opened;
+    const QString beside = QCoreApplication::applicationDirPath();
+    const QString app = QString::fromStdString(folder_.app);
+    QVERIFY(QFileInfo::exists(beside + QStringLiteral("/KVAHELP.html")));
+    QVERIFY(QFileInfo::exists(beside + QStringLiteral("/kvakatu.html")));
+    main_->action(QStringLiteral("mnuKVAHelp"))->trigger();
+    main_->action(QStringLiteral("mnuKVAkatu"))->trigger();
+    kv::writeFileBytes(folder_.app + "/kvakatu.html", "<!DOCTYPE html>");
+    main_->action(QStringLiteral("mnuKVAkatu"))->trigger();
+    std::filesystem::remove(folder_.app + "/kvakatu.html");
+    QCOMPARE(opened.files, QStringList({beside + QStringLiteral("/KVAHELP.html"), beside + QStringLiteral("/kvakatu.html"),
+                                        app + QStringLiteral("/kvakatu.html")}));
   }
 
   void aConditionFileOpensAndRunsFromTheToolbar() {
