@@ -130,6 +130,7 @@ void GraphWindow::rebuildChart() {
     const auto i = static_cast<std::size_t>(rate);
     auto* set = new QBarSet(QString::fromUtf8(graphRateInfo(rate).title));
     set->setColor(kRateColors[i]);
+    set->setLabelColor(Qt::black);  // labels sit above the bars, on the chart's light background
     for (const GraphGroup& group : data_.groups) {
       const double value = group.value[i].value_or(0.0);
       set->append(value);
