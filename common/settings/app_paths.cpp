@@ -1,8 +1,11 @@
 #include "common/settings/app_paths.h"
 
+#include "common/settings/user_app_folder.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <system_error>
 
@@ -19,7 +22,19 @@ std::string executablePath() {
 
 std::string programFolder() {
   if (const char* dir = std::getenv("KV_APPDIR"); dir && *dir) return dir;
-  return executableFolder();
+  // Decided once per process: an installed program works in the user's app
+  // folder, made from the shipped files the first time; a program run from
+  // its build folder works there.
+  static const std::string folder = [] {
+    const std::string shipped = installedDataFolder();
+    if (shipped.empty()) return executableFolder();
+    const std::string app = userAppFolder();
+    std::string error;
+    if (!prepareUserAppFolder(shipped, executableFolder(), app, error))
+      std::cerr << executableName() << ": アプリケーションフォルダを作成できませんでした: " << error << '\n';
+    return app;
+  }();
+  return folder;
 }
 
 std::string executableFolder() { return std::filesystem::path(executablePath()).parent_path().string(); }

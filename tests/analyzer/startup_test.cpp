@@ -134,6 +134,18 @@ TEST_F(StartupTest, EndsWhenNoStoreCanBeProvided) {
   EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"初期化用データベースが存在しません。再セットアップを行って下さい"});
 }
 
+TEST_F(StartupTest, FirstStartWithoutVelkIniSaysWhereItGoesAndMakesNoStore) {
+  fs::remove(windir + "/VELK.INI");
+  StartupResult r = runStartup();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(ui.messageTexts(),
+            std::vector<std::string>{"VELK.INI が見つかりません（" + windir +
+                                     "/VELK.INI）。\nVELK のレースデータベースのフォルダを [main] の DBDir= に書いた "
+                                     "VELK.INI を " + windir +
+                                     " に置いてから起動してください（環境変数 KV_WINDIR で別のフォルダを指定できます）。"});
+  EXPECT_FALSE(fs::exists(store));
+}
+
 TEST_F(StartupTest, MissingCatalogEndsWithTheNoStoreMessageAndALogEntry) {
   fs::remove(app + "/KVAnalyze.ini");
   StartupResult r = runStartup();

@@ -14,11 +14,35 @@
 #include "common/db/linked_tables.h"
 #include "common/log/error_logger.h"
 #include "common/settings/app_paths.h"
+#include "common/settings/demo_data.h"
 #include "common/settings/file_copy.h"
+#include "common/store/addin_registration.h"
 #include "common/store/store_tables.h"
 
 namespace kv::analyzer {
 namespace {
+
+// The first start without VELK.INI: says where it goes or, for an installed
+// suite, offers the demo race data in its place. "" when VELK.INI is there
+// now; else the text the program ends with (already shown).
+std::string velkIniFirstStart(Ui& ui, const std::string& app) {
+  const std::string title = kAppTitle;
+  const std::string missing = velkIniMissingText();
+  const std::string generator = demoGeneratorProgram();
+  if (generator.empty()) {
+    ui.msgBox({missing, MsgButtons::OK, MsgIcon::Exclamation, title, true});
+    return missing;
+  }
+  const std::string question = missing + "\n\n代わりにデモデータ（架空のレース３年分）を作成して使いますか？";
+  if (ui.msgBox({question, MsgButtons::YesNo, MsgIcon::Question, title, true}) != MsgAnswer::Yes) return missing;
+  ui.progressLabel("デモデータを作成中です");
+  std::string error;
+  if (!createDemoData(generator, app, 3, error)) {
+    ui.msgBox({error, MsgButtons::OK, MsgIcon::Critical, title, true});
+    return error;
+  }
+  return {};
+}
 
 constexpr const char* kAuthorPrompt = "お気に入りの作者名に使用する名称を登録して下さい";
 
@@ -80,6 +104,12 @@ StartupResult Startup::Main(const std::function<void()>& showMainWindow) {
 
       GetIniFile(state_.velk);
       subIniGetAll(state_.catalog);
+      if (!fileExists(velkIniPath()) && !fileExists(state_.catalog.strDBName)) {
+        const std::string failure = velkIniFirstStart(ui_, state_.catalog.strAppPath);
+        if (!failure.empty()) endProgram(failure);
+        GetIniFile(state_.velk);
+        subIniGetAll(state_.catalog);
+      }
 
       if (funDBChk()) {
         state_.catalog.intInitSkip = false;
@@ -324,27 +354,9 @@ void Startup::upgradeSchema() {
 void Startup::registerAddIns() {
   db::Connection& db = *state_.dbMain;
   const std::string& app = state_.catalog.strAppPath;
-  struct AddIn {
-    const char* id;
-    const char* name;
-    const char* executable;
-  };
   // The registered path is the program as it is started on this platform.
-  for (const AddIn& addIn : {AddIn{"KVAnalyze", "過去データ分析", "KVAnalyze"},
-                             AddIn{"KVFavorites", "本日のお気に入り", "KVFavorites"}}) {
-    const std::string where = std::string(" Where ソフトID='") + addIn.id + "'";
-    db.Execute("delete * from Sアドイン管理" + where);
-    auto rs = db.openDynaset("select * from Sアドイン管理" + where);
-    if (rs->eof()) {
-      rs->AddNew();
-      rs->setField("ソフトID", std::string(addIn.id));
-      rs->setField("名称", std::string(addIn.name));
-      rs->setField("パス", joinPath(app, addIn.executable));
-      rs->setField("起動オプション", std::string());
-      rs->setField("買い目出力", std::string("0"));
-      rs->Update();
-    }
-  }
+  store::registerAddIn(db, {"KVAnalyze", "過去データ分析", joinPath(app, "KVAnalyze")});
+  store::registerAddIn(db, {"KVFavorites", "本日のお気に入り", joinPath(app, "KVFavorites")});
 
   db.Execute("delete * from Sアドイン項目管理 Where ソフトID='KVFavorites'");
   auto items = db.openDynaset("Sアドイン項目管理");
