@@ -57,6 +57,8 @@ FavoriteOrganizerWindow::FavoriteOrganizerWindow(AnalyzerSession session, ShowCo
   vaSpread1_ = new kv::gui::GridView(this);
   vaSpread1_->setObjectName(QStringLiteral("vaSpread1"));
   vaSpread1_->setGrid(model_.vaSpread1);
+  // Its widths count wide characters: five units hold a five-digit count.
+  vaSpread1_->setWidthUnit(1.4, 8);
   vaSpread1_->gridModel()->setEditable(true);
   vaSpread1_->setItemDelegate(new WriteBackDelegate(*this));
   vaSpread1_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

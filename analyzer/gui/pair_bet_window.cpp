@@ -80,6 +80,8 @@ void PairBetWindow::refreshFromModel() {
   }
   frmFavo_[1]->setVisible(model_.frmFavo1Visible);
   vaSpread2_->refresh();
+  // Five rows: the bet labels ("馬単１着流し") are shown whole.
+  if (model_.vaSpread2.columnCount() > 0) vaSpread2_->resizeColumnToContents(0);
   syncing_ = false;
 }
 

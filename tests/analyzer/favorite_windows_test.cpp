@@ -238,6 +238,9 @@ TEST_F(FavoriteOrganizerTest, LoadsSortsAndColours) {
   EXPECT_EQ(g.backColor(3, rowOf("b1")), 255);
   EXPECT_EQ(g.backColor(3, rowOf("a2")), std::nullopt);  // 色 0: uncoloured
   EXPECT_EQ(g.backColor(3, rowOf("a1")), std::nullopt);  // Null
+  db().Execute("update お気に入り set 色 = " + std::to_string(kNoFavoriteColor) + " where 名称 = 'a1'");
+  organizer.subHyouji(db(), state.colors);
+  EXPECT_EQ(g.backColor(3, rowOf("a1")), std::nullopt);  // the window background
   EXPECT_EQ(g.text(9, rowOf("b1")), "25.0");
   EXPECT_EQ(g.backColor(9, rowOf("b1")), state.colors.勝率色);  // above 20
   EXPECT_EQ(g.backColor(9, rowOf("a1")), std::nullopt);

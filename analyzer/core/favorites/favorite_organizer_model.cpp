@@ -93,7 +93,9 @@ void FavoriteOrganizerModel::subHyouji(db::Connection& store, const ColorSetting
 
 void FavoriteOrganizerModel::colourRow(long row, const ColorSettings& colors) {
   Grid& grid = vaSpread1;
-  if (const auto color = grid.number(kColorColumn, row); color && *color != 0)
+  // A negative 色 is a system colour (the "no colour" window background of
+  // favorites added without one): the cell keeps the grid's own background.
+  if (const auto color = grid.number(kColorColumn, row); color && *color > 0)
     grid.setBackColor(kNameColumn, row, static_cast<std::int32_t>(static_cast<std::int64_t>(*color)));
   struct Rule {
     std::vector<long> columns;
