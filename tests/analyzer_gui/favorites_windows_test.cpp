@@ -5,7 +5,6 @@
 // generated races (seed 1) in an app folder laid out as the demo's.
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -74,15 +73,6 @@ const char* kExportFile =
     "K005,取り込んだ条件\r\n"
     "K006,,0,0,,\r\n"
     "K007,スクリプト\r\n";
-
-ModalAnswerer::Action chooseFile(const QString& path) {
-  return [path](QWidget* dialog) {
-    auto* files = qobject_cast<QFileDialog*>(dialog);
-    QVERIFY(files);
-    files->selectFile(path);
-    QMetaObject::invokeMethod(files, "accept");
-  };
-}
 
 QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& text) {
   const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -392,7 +382,7 @@ class FavoritesWindowsTest : public QObject {
       typeText(import->findChild<QLineEdit*>(QStringLiteral("txtName")), QStringLiteral("旧_"));
       import->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
     });
-    answerer.answer(chooseFile(QString::fromStdString(kvaFile_)));
+    answerer.chooseFile(QString::fromStdString(kvaFile_));
     main_->action(QStringLiteral("mnuInport"))->trigger();
     QCOMPARE(answerer.unexpected(), 0);
     QCOMPARE(storedText("select グループ名 from お気に入り where 名称 = '旧_取込み条件'"), std::string("取込組"));
