@@ -21,8 +21,8 @@
 #include "analyzer/core/model/window_settings_store.h"
 #include "analyzer/core/query/query_builder.h"
 #include "analyzer/gui/condition_display_window.h"
-#include "analyzer/gui/favorite_name_prompt.h"
 #include "analyzer/gui/condition_editor_window.h"
+#include "analyzer/gui/favorite_tree_dialog.h"
 #include "analyzer/gui/layout_chooser_dialog.h"
 #include "analyzer/gui/program_launcher.h"
 #include "common/errors.h"
@@ -92,8 +92,21 @@ AnalysisWindow::AnalysisWindow(AnalyzerSession session, Shared shared, QWidget* 
       ->setObjectName(QStringLiteral("mnuJdel"));
 
   connectGrids();
+  connectFavoriteLinks();
   refreshFromModel();
   resize(1100, 640);
+}
+
+void AnalysisWindow::connectFavoriteLinks() {
+  QPushButton* link = button("cmdFavorite_0");
+  link->setEnabled(true);
+  connect(link, &QPushButton::clicked, this, [this] {
+    if (FavoriteTreeDialog::chooseLink(session_, this, model_.txtFavorite, model_.chkFavoGroup)) refreshFromModel();
+  });
+  cmdFavorite1_->setEnabled(true);
+  connect(cmdFavorite1_, &QPushButton::clicked, this, [this] {
+    if (FavoriteTreeDialog::chooseLink(session_, this, model_.txtJiku, model_.chkJikuGroup)) refreshFromModel();
+  });
 }
 
 void AnalysisWindow::connectGrids() {
@@ -319,7 +332,7 @@ bool AnalysisWindow::confirmClose() {
   if (answer == MsgAnswer::Cancel) return false;
   if (answer == MsgAnswer::No) return true;
   FavoriteDialogValues values;
-  return favoAddOnClose(session_.state, model_, values, favoriteNamePrompt(this), session_.ui);
+  return favoAddOnClose(session_.state, model_, values, FavoriteTreeDialog::shower(session_, this), session_.ui);
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event) {

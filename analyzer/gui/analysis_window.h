@@ -104,6 +104,8 @@ class AnalysisWindow : public QWidget {
   QWidget* buildHistoryPage();
   QPushButton* addButton(const char* name, const char* caption, QWidget* parent);
   void connectGrids();
+  // The two "参照" buttons: the favorites dialog in select mode.
+  void connectFavoriteLinks();
 
   void showAnalysisKind();
   // The condition editor on condition row `row` (modeless).

@@ -23,6 +23,8 @@
 #include "analyzer/gui/condition_editor_window.h"
 #include "analyzer/gui/condition_display_window.h"
 #include "analyzer/gui/condition_viewer_window.h"
+#include "analyzer/gui/favorite_organizer_window.h"
+#include "analyzer/gui/guarded_command.h"
 #include "analyzer/gui/pair_bet_window.h"
 #include "analyzer/gui/program_launcher.h"
 #include "common/errors.h"
@@ -130,6 +132,9 @@ ConditionDisplayWindow& MainWindow::conditionDisplay() {
     ConditionDisplayWindow::Hooks hooks;
     hooks.loadNewDoc = [this]() -> AnalysisWindowModel& { return LoadNewDoc().model(); };
     hooks.modelChanged = [this](AnalysisWindowModel& model) { refreshAnalysisWindow(model); };
+    hooks.refreshOrganizer = [this](long topRow) {
+      if (organizer_) organizer_->subHyouji(topRow);
+    };
     conditionDisplay_ = std::make_unique<ConditionDisplayWindow>(session_, hooks, this);
   }
   return *conditionDisplay_;
@@ -170,15 +175,7 @@ ConditionViewerWindow* MainWindow::activeViewerWindow() const {
 }
 
 void MainWindow::guarded(const char* procedure, const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const KvError& e) {
-    errorLogger().error(e, procedure);
-    session_.ui.message(e.what(), MsgIcon::Critical);
-  } catch (const std::exception& e) {
-    errorLogger().error(ErrorInfo{5, e.what()}, procedure);
-    session_.ui.message(e.what(), MsgIcon::Critical);
-  }
+  runGuarded(session_.ui, procedure, run);
 }
 
 bool MainWindow::conditionFileReadable(const std::string& path) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 
+#include "analyzer/core/favorites/favorite_dialog_values.h"
 #include "analyzer/core/list/layout_chooser.h"
 #include "analyzer/gui/analyzer_session.h"
 #include "common/gui/window_placement.h"
@@ -29,6 +30,7 @@ class ConditionDisplayWindow;
 class ConditionEditorWindow;
 class ConditionViewerWindow;
 class PairBetWindow;
+class FavoriteOrganizerWindow;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -72,6 +74,20 @@ class MainWindow : public QMainWindow {
   void mnuVersion_Click();
   void mnuKVAHelp_Click();
   void mnuKVAkatu_Click();
+  // The favorites commands (main_window_favorites.cpp).
+  void mnuFavoOpen_Click();
+  void mnuFavoMnt1_Click();
+  void mnuFavoMnt2_Click();
+  void mnuExport_Click();
+  void mnuInport_Click();
+  void mnuFavoSaiKeisan_Click();
+  void mnuSyukeiFavoAdd_Click();
+  void mnuSyukeiFavoOpen_Click();
+  void mnuSyukeiFavorite_Click();
+  // The favorites dialog (frmFavorite) as the favorites commands show it.
+  FavoriteDialog favoriteDialog();
+  // The one organizer window (frmFavoSeiri), made on first use.
+  FavoriteOrganizerWindow& organizer();
   // Opens a condition file into a new analysis window (the open command
   // after its dialog). False when the file cannot be read.
   bool openConditionFile(const std::string& path);
@@ -115,6 +131,7 @@ class MainWindow : public QMainWindow {
   LayoutChooser layoutChooser_;
   std::unique_ptr<ConditionDisplayWindow> conditionDisplay_;
   std::unique_ptr<ConditionEditorWindow> conditionEditor_;
+  QPointer<FavoriteOrganizerWindow> organizer_;  // a child window of this one
 };
 
 }  // namespace kv::analyzer::gui

@@ -15,7 +15,6 @@
 #include "analyzer/gui/color_settings_dialog.h"
 #include "analyzer/gui/condition_editor_window.h"
 #include "analyzer/gui/condition_viewer_window.h"
-#include "analyzer/gui/favorite_name_prompt.h"
 #include "analyzer/gui/main_window.h"
 #include "analyzer/gui/program_launcher.h"
 #include "common/errors.h"
@@ -66,8 +65,8 @@ void MainWindow::buildMenus() {
   addCommand(file, "mnuSaveAs", "ファイルに名前を付けて保存", [this] { mnuSaveAs_Click(); });
   addCommand(file, "mnuViewOpen", "ファイルからビュワーで表示", [this] { mnuViewOpen_Click(); });
   addSeparator(file, "mnuSepa01");
-  addCommand(file, "mnuInport", "お気に入りのインポート", {});
-  addCommand(file, "mnuExport", "お気に入りのエクスポート", {});
+  addCommand(file, "mnuInport", "お気に入りのインポート", [this] { mnuInport_Click(); });
+  addCommand(file, "mnuExport", "お気に入りのエクスポート", [this] { mnuExport_Click(); });
   addSeparator(file, "mnuSepa02");
   addCommand(file, "mnuQuit", "終了(&Q)", [this] { close(); });
 
@@ -109,21 +108,21 @@ void MainWindow::buildMenus() {
   addCommand(favorite, "mnuFavoAdd", "お気に入りに追加", withWindow([this, &state, &ui](AnalysisWindow& w) {
                guarded("mnuFavoAdd_Click", [&] {
                  FavoriteDialogValues values;
-                 mnuFavoAdd(state, w.model(), values, favoriteNamePrompt(this), ui);
+                 mnuFavoAdd(state, w.model(), values, favoriteDialog(), ui);
                  w.refreshFromModel();
                });
              }));
-  addCommand(favorite, "mnuFavoOpen", "お気に入りを開く", {});
+  addCommand(favorite, "mnuFavoOpen", "お気に入りを開く", [this] { mnuFavoOpen_Click(); });
   QMenu* organize = favorite->addMenu(QStringLiteral("お気に入りの整理"));
   organize->setObjectName(QStringLiteral("mnuFavoMnt"));
-  addCommand(organize, "mnuFavoMnt_1", "お気に入りのグループ移動と表示切替", {});
-  addCommand(organize, "mnuFavoMnt_2", "お気に入りのダイレクト編集", {});
+  addCommand(organize, "mnuFavoMnt_1", "お気に入りのグループ移動と表示切替", [this] { mnuFavoMnt1_Click(); });
+  addCommand(organize, "mnuFavoMnt_2", "お気に入りのダイレクト編集", [this] { mnuFavoMnt2_Click(); });
   addSeparator(favorite, "mnu_Sep6");
-  addCommand(favorite, "mnu_FavoSaiKeisan", "お気に入り一括再計算", {});
+  addCommand(favorite, "mnu_FavoSaiKeisan", "お気に入り一括再計算", [this] { mnuFavoSaiKeisan_Click(); });
   addSeparator(favorite, "mnu_Sep8");
-  addCommand(favorite, "mnuSyukeiFavoAdd", "集計お気に入り作成", {});
-  addCommand(favorite, "mnuSyukeiFavoOpen", "集計お気に入りを開く", {});
-  addCommand(favorite, "mnuSyukeiFavorite", "本日の集計お気に入り作成", {});
+  addCommand(favorite, "mnuSyukeiFavoAdd", "集計お気に入り作成", [this] { mnuSyukeiFavoAdd_Click(); });
+  addCommand(favorite, "mnuSyukeiFavoOpen", "集計お気に入りを開く", [this] { mnuSyukeiFavoOpen_Click(); });
+  addCommand(favorite, "mnuSyukeiFavorite", "本日の集計お気に入り作成", [this] { mnuSyukeiFavorite_Click(); });
   addCommand(favorite, "mnuMarkSeiseki", "本日の印別成績作成",
              [this, &state, &ui] { guarded("mnuMarkSeiseki_Click", [&] { marks::mnuMarkSeiseki(state, ui); }); });
   addCommand(favorite, "mnuMarkSeisekiOld", "過去の印別成績作成",

@@ -1,10 +1,12 @@
 #include "analyzer/gui/pair_bet_window.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "analyzer/core/pairbet/pair_bet_analysis.h"
+#include "analyzer/gui/favorite_tree_dialog.h"
 
 namespace kv::analyzer::gui {
 
@@ -33,9 +35,16 @@ PairBetWindow::PairBetWindow(AnalyzerSession session, QWidget* parent) : QWidget
     txtFavorite_[i]->setObjectName(QStringLiteral("txtFavorite_%1").arg(i));
     chkFavoGroup_[i] = new QCheckBox(QStringLiteral("グループ全体を指定"), frmFavo_[i]);
     chkFavoGroup_[i]->setObjectName(QStringLiteral("chkFavoGroup_%1").arg(i));
-    auto* box = new QVBoxLayout(frmFavo_[i]);
-    box->addWidget(txtFavorite_[i]);
-    box->addWidget(chkFavoGroup_[i]);
+    cmdFavorite_[i] = new QPushButton(QStringLiteral("参照"), frmFavo_[i]);
+    cmdFavorite_[i]->setObjectName(QStringLiteral("cmdFavorite_%1").arg(i));
+    auto* box = new QGridLayout(frmFavo_[i]);
+    box->addWidget(txtFavorite_[i], 0, 0);
+    box->addWidget(cmdFavorite_[i], 0, 1);
+    box->addWidget(chkFavoGroup_[i], 1, 0, 1, 2);
+    connect(cmdFavorite_[i], &QPushButton::clicked, this, [this, i] {
+      if (FavoriteTreeDialog::chooseLink(session_, this, model_.txtFavorite[i], model_.chkFavoGroup[i]))
+        refreshFromModel();
+    });
     favorites->addWidget(frmFavo_[i]);
     connect(txtFavorite_[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
       if (!syncing_) model_.txtFavorite[i] = t.toStdString();
@@ -71,6 +80,8 @@ void PairBetWindow::refreshFromModel() {
   }
   frmFavo_[1]->setVisible(model_.frmFavo1Visible);
   vaSpread2_->refresh();
+  // Five rows: the bet labels ("馬単１着流し") are shown whole.
+  if (model_.vaSpread2.columnCount() > 0) vaSpread2_->resizeColumnToContents(0);
   syncing_ = false;
 }
 

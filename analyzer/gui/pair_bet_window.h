@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 #include <array>
@@ -32,6 +33,9 @@ class PairBetWindow : public QWidget {
 
   kv::gui::GridView* vaSpread2() const { return vaSpread2_; }
   QLineEdit* txtFavorite(int i) const { return txtFavorite_[i]; }
+  QCheckBox* chkFavoGroup(int i) const { return chkFavoGroup_[i]; }
+  QPushButton* cmdFavorite(int i) const { return cmdFavorite_[i]; }
+  QRadioButton* optSyurui(int i) const { return optSyurui_[i]; }
 
  private:
   AnalyzerSession session_;
@@ -41,6 +45,7 @@ class PairBetWindow : public QWidget {
   std::array<QGroupBox*, 2> frmFavo_{};
   std::array<QLineEdit*, 2> txtFavorite_{};
   std::array<QCheckBox*, 2> chkFavoGroup_{};
+  std::array<QPushButton*, 2> cmdFavorite_{};
   kv::gui::GridView* vaSpread2_;
 };
 

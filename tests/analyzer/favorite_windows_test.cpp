@@ -155,6 +155,28 @@ TEST_F(FavoriteWindowsTest, OrganizeCancelAndAFailingOkChangeNothing) {
   EXPECT_EQ(errorLogger().entries().back().procedure, "OKButton_Click");
 }
 
+TEST_F(FavoriteWindowsTest, BlankAndTakenNamesAreRefusedWithTheirMessage) {
+  FavoriteTreeModel tree = loaded(FavoMode::Organize);
+  struct Case {
+    const char* node;
+    const char* text;
+    std::string refusal;
+  };
+  const Case cases[] = {{"a1", "", kBlankName},
+                        {"a1", " \u3000 ", kBlankName},
+                        {"a1", "b1", duplicateNameMessage("b1")},
+                        {"a1", "a1", ""},  // unchanged
+                        {"a1", "O'Brien「１」", ""},
+                        {"A組", "B組", ""},  // groups merge by name
+                        {"A組", "\u3000", kBlankName}};
+  for (const Case& c : cases) EXPECT_EQ(tree.labelEditRefusal(find(tree, c.node), c.text), c.refusal) << c.text;
+
+  FavoriteTreeModel adding = loaded(FavoMode::Add, "\u3000");
+  EXPECT_EQ(adding.OKButton_Click(db(), ui), DialogClose::Stay);
+  EXPECT_EQ(ui.messageTexts().back(), kBlankName);
+  EXPECT_EQ(values.strFavoName, "\u3000");  // nothing chosen yet
+}
+
 TEST_F(FavoriteWindowsTest, ExportSelectionBuildsTheWhereText) {
   FavoriteTreeModel tree = loaded(FavoMode::ExportSelection);
   EXPECT_FALSE(tree.nodes()[static_cast<std::size_t>(find(tree, "a1"))].checked);  // all clear
@@ -216,6 +238,9 @@ TEST_F(FavoriteOrganizerTest, LoadsSortsAndColours) {
   EXPECT_EQ(g.backColor(3, rowOf("b1")), 255);
   EXPECT_EQ(g.backColor(3, rowOf("a2")), std::nullopt);  // 色 0: uncoloured
   EXPECT_EQ(g.backColor(3, rowOf("a1")), std::nullopt);  // Null
+  db().Execute("update お気に入り set 色 = " + std::to_string(kNoFavoriteColor) + " where 名称 = 'a1'");
+  organizer.subHyouji(db(), state.colors);
+  EXPECT_EQ(g.backColor(3, rowOf("a1")), std::nullopt);  // the window background
   EXPECT_EQ(g.text(9, rowOf("b1")), "25.0");
   EXPECT_EQ(g.backColor(9, rowOf("b1")), state.colors.勝率色);  // above 20
   EXPECT_EQ(g.backColor(9, rowOf("a1")), std::nullopt);
@@ -261,6 +286,22 @@ TEST_F(FavoriteOrganizerTest, RowCommandsWriteEverySelectedRow) {
   organizer.deleteRows(1, 2, db(), state.colors, ui);
   EXPECT_EQ(count("お気に入り"), 4);
   EXPECT_EQ(count("お気に入り", "名称 = 'Jockey''s'"), 0);
+}
+
+TEST_F(FavoriteOrganizerTest, EditsToBlankOrTakenNamesAreRefused) {
+  organizer.Form_Load(db(), state.colors);
+  organizer.headerClick(3, db(), state.colors);  // rows by name: a1 a2 b1 d0 d1
+  ASSERT_EQ(organizer.vaSpread1.text(3, 1), "a1");
+  const struct {
+    long column;
+    const char* text;
+    std::string refusal;
+  } cases[] = {{3, "\u3000", kBlankName},          {3, "b1", duplicateNameMessage("b1")},
+               {3, "a1", ""},                       {3, "O'Brien＊", ""},
+               {2, " ", kBlankName},                {2, "B組", ""},
+               {30, "", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(organizer.editRefusal(c.column, 1, c.text, db()), c.refusal) << c.column << " " << c.text;
 }
 
 }  // namespace

@@ -77,16 +77,6 @@ const char* kTwoKeys =
     "K006,,0,0,,\r\n"
     "K007,スクリプト\r\n";
 
-// Picks `path` in the next file dialog.
-ModalAnswerer::Action chooseFile(const QString& path) {
-  return [path](QWidget* dialog) {
-    auto* files = qobject_cast<QFileDialog*>(dialog);
-    QVERIFY(files);
-    files->selectFile(path);
-    QMetaObject::invokeMethod(files, "accept");
-  };
-}
-
 // Drags the right edge of header section `section` by `dx` pixels, as a user would.
 void dragColumnEdge(QTableView& view, int section, int dx) {
   QHeaderView* titles = view.horizontalHeader();
@@ -152,7 +142,7 @@ class AnalyzerWindowsTest : public QObject {
 
   AnalysisWindow& openFromDialog(const std::string& path) {
     ModalAnswerer answerer;
-    answerer.answer(chooseFile(QString::fromStdString(path)));
+    answerer.chooseFile(QString::fromStdString(path));
     main_->action(QStringLiteral("mnuOpen"))->trigger();
     AnalysisWindow* window = main_->activeAnalysisWindow();
     [&] { QVERIFY(window); }();
@@ -317,7 +307,7 @@ class AnalyzerWindowsTest : public QObject {
     {  // A CSV target that cannot be created (its folder is a file) is named; the result stays.
       const QString target = QString::fromStdString(plainFile_ + "/結果.csv");
       ModalAnswerer answerer;
-      answerer.answer(chooseFile(target));
+      answerer.chooseFile(target);
       answerer.press(QMessageBox::Ok);
       QTest::mouseClick(window->button("Command5"), Qt::LeftButton);
       QCOMPARE(answerer.seen().size(), 2);

@@ -26,6 +26,7 @@ ChokuConvertOutcome subChokuConvert(AnalyzerState& state, Ui& ui) {
   const bool targetHasAuthor = target->fieldIndex("作者名") >= 0;
   auto source = store.openSnapshot("select * from お気に入り");
   for (; !source->eof(); source->MoveNext()) {
+    ui.doEvents();
     AnalysisWindowModel window;
     prepareNewAnalysisWindow(window);
     const std::string group = source->text("グループ名");
@@ -64,6 +65,14 @@ ChokuConvertOutcome subChokuConvert(AnalyzerState& state, Ui& ui) {
 std::optional<ChokuConvertOutcome> mnu_ChokuHen(AnalyzerState& state, Ui& ui) {
   if (ui.msgBox({kChokuConvertQuestion, MsgButtons::YesNo, MsgIcon::Question, {}, false}) != MsgAnswer::Yes)
     return std::nullopt;
+  // The progress window while the favorites are read; it closes however the
+  // conversion ends.
+  ui.progressLabel(kChokuConvertProgress);
+  ui.progressShow();
+  struct ProgressClose {
+    Ui& ui;
+    ~ProgressClose() { ui.progressHide(); }
+  } progressClose{ui};
   try {
     return subChokuConvert(state, ui);
   } catch (const KvError& e) {

@@ -40,9 +40,10 @@ std::string chokuWhereFailureMessage(const std::string& group, const std::string
 ChokuConvertOutcome subChokuConvert(AnalyzerState& state, Ui& ui);
 
 inline constexpr const char* kChokuConvertQuestion = "直前なしモードの一括変換を行いますか？";
+inline constexpr const char* kChokuConvertProgress = "直前なしモードに変換中です";
 
 // The main window's "直前なしモード一括変換": asks kChokuConvertQuestion and
-// on Yes converts. Nothing when declined or when the conversion failed (the
+// on Yes converts under the progress window. Nothing when declined or when the conversion failed (the
 // failure is written to the error log under "mnu_ChokuHen"; rows written
 // before it stay).
 std::optional<ChokuConvertOutcome> mnu_ChokuHen(AnalyzerState& state, Ui& ui);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "analyzer/core/favorites/favorite_tree_model.h"
 #include "common/db/sql_literal.h"
 #include "common/errors.h"
 
@@ -92,7 +93,9 @@ void FavoriteOrganizerModel::subHyouji(db::Connection& store, const ColorSetting
 
 void FavoriteOrganizerModel::colourRow(long row, const ColorSettings& colors) {
   Grid& grid = vaSpread1;
-  if (const auto color = grid.number(kColorColumn, row); color && *color != 0)
+  // A negative 色 is a system colour (the "no colour" window background of
+  // favorites added without one): the cell keeps the grid's own background.
+  if (const auto color = grid.number(kColorColumn, row); color && *color > 0)
     grid.setBackColor(kNameColumn, row, static_cast<std::int32_t>(static_cast<std::int64_t>(*color)));
   struct Rule {
     std::vector<long> columns;
@@ -161,6 +164,16 @@ bool FavoriteOrganizerModel::editCell(long column, long row, const std::string& 
   statement.step();
   refreshKeepingTop(store, colors);
   return true;
+}
+
+std::string FavoriteOrganizerModel::editRefusal(long column, long row, const std::string& text,
+                                              db::Connection& store) const {
+  if (column != 2 && column != kNameColumn) return {};
+  if (isBlankText(text)) return kBlankName;
+  if (column != kNameColumn || row < 1 || row > vaSpread1.rowCount() || text == vaSpread1.text(kNameColumn, row))
+    return {};
+  auto rows = store.openSnapshot("select 名称 from お気に入り where 名称 = " + sqlQuoted(text));
+  return rows->eof() ? std::string() : duplicateNameMessage(text);
 }
 
 void FavoriteOrganizerModel::deleteRows(long firstRow, long lastRow, db::Connection& store,

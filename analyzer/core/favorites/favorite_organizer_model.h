@@ -55,6 +55,9 @@ class FavoriteOrganizerModel {
   // An in-place edit of an unlocked cell, written to that favorite's column.
   // False (nothing written) for a locked column or a row outside the grid.
   bool editCell(long column, long row, const std::string& text, db::Connection& store, const ColorSettings& colors);
+  // Why an in-place edit cannot be written (the message to show), or "" when
+  // it can: a blank name or group, or the name of another favorite.
+  std::string editRefusal(long column, long row, const std::string& text, db::Connection& store) const;
 
   // The pop-up menu on the rows firstRow … lastRow of the selection. Each
   // keeps the grid's first visible row. delete asks first; group change asks

@@ -121,6 +121,33 @@ void FavoriteTreeModel::Tree_NodeCheck(int node, bool checked) {
       other.checked = checked;
 }
 
+std::string duplicateNameMessage(const std::string& name) {
+  return "「" + name + "」は既に登録されています";
+}
+
+bool isBlankText(std::string_view text) {
+  constexpr std::string_view kFullWidthBlank = "\u3000";
+  while (!text.empty()) {
+    if (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n')
+      text.remove_prefix(1);
+    else if (text.starts_with(kFullWidthBlank))
+      text.remove_prefix(kFullWidthBlank.size());
+    else
+      return false;
+  }
+  return true;
+}
+
+std::string FavoriteTreeModel::labelEditRefusal(int node, const std::string& text) const {
+  if (isBlankText(text)) return kBlankName;
+  if (!isFavorite(node)) return {};
+  for (std::size_t i = 0; i < nodes_.size(); ++i)
+    if (static_cast<int>(i) != node && !nodes_[i].removed && nodes_[i].image == kFavoriteImage &&
+        nodes_[i].text == text)
+      return duplicateNameMessage(text);
+  return {};
+}
+
 void FavoriteTreeModel::Tree_AfterLabelEdit(int node, const std::string& text) {
   if (node != kRoot) nodes_[static_cast<std::size_t>(node)].text = text;
 }
@@ -231,6 +258,10 @@ DialogClose FavoriteTreeModel::okExport(Ui& ui) {
 DialogClose FavoriteTreeModel::OKButton_Click(db::Connection& store, Ui& ui) {
   switch (mode()) {
     case FavoMode::Add:
+      if (isBlankText(txtFavoName)) {
+        ui.message(kBlankName);
+        return DialogClose::Stay;
+      }
       values_.strFavoName = txtFavoName;
       values_.strFavoGroup = nodes_[static_cast<std::size_t>(selected_)].text;
       values_.lngFavoColor = nameBackColor;

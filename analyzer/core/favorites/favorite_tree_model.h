@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analyzer/core/favorites/favorite_dialog_values.h"
@@ -24,6 +25,12 @@ namespace kv::analyzer {
 inline constexpr int kGroupImage = 1;     // the root and groups: nodes that hold favorites
 inline constexpr int kFavoriteImage = 2;
 inline constexpr int kExpandedImage = 3;  // a group's image while expanded
+
+inline constexpr const char* kBlankName = "名前を入力して下さい";
+// Only blanks, half- or full-width (or nothing): not a name.
+bool isBlankText(std::string_view text);
+// The edit that would give a favorite the name of another one.
+std::string duplicateNameMessage(const std::string& name);
 
 struct FavoriteTreeNode {
   std::string key;
@@ -82,6 +89,10 @@ class FavoriteTreeModel {
   void Tree_NodeCheck(int node, bool checked);
   // Label editing finished with a new text.
   void Tree_AfterLabelEdit(int node, const std::string& text);
+  // Why a label edit cannot be kept (the message to show), or "" when it
+  // can: a blank name, or a favorite name another favorite of the tree
+  // carries (OK would fail on the store's unique name).
+  std::string labelEditRefusal(int node, const std::string& text) const;
   // New group (organize mode): a node "新しいグループ" under the root,
   // selected; the window then starts editing its label. Gives its index.
   int cmdNewGroup_Click();
@@ -92,7 +103,8 @@ class FavoriteTreeModel {
   // group moves there. False when the move is refused (nothing changes).
   bool Tree_DragDrop(int favorite, int target);
 
-  // OK in the current mode. Organize mode writes its deletions, renames,
+  // OK in the current mode. Add mode refuses a blank name (kBlankName) and
+  // stays. Organize mode writes its deletions, renames,
   // moves and flags in one transaction (nothing is written when one fails,
   // the failure goes to the error log under "OKButton_Click" and the dialog
   // stays). Export mode leaves the where text in exportWhere.

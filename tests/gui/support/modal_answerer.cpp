@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 
 namespace kv::gui::test {
@@ -33,6 +34,19 @@ void ModalAnswerer::press(QMessageBox::StandardButton button) {
       return;
     }
     box->button(button)->click();
+  });
+}
+
+void ModalAnswerer::chooseFile(const QString& path) {
+  answer([path](QWidget* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    if (!files) {
+      qWarning("ModalAnswerer: the dialog is not a file dialog");
+      dismiss(dialog);
+      return;
+    }
+    files->selectFile(path);
+    QMetaObject::invokeMethod(files, "accept");
   });
 }
 

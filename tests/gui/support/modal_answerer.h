@@ -52,6 +52,8 @@ class ModalAnswerer : public QObject {
   void answer(Action action);
   // Clicks this standard button of the next message box.
   void press(QMessageBox::StandardButton button);
+  // Picks `path` in the next file dialog.
+  void chooseFile(const QString& path);
   // Accepts / rejects the next dialog.
   void accept();
   void reject();
