@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "common/grid/grid.h"
+
 namespace kv::analyzer::cond {
 
 inline constexpr long kColMask = 1;          // "マスク": "1" leaves the row out of the WHERE text
@@ -19,6 +21,20 @@ inline constexpr long kColumnCount = 7;
 // Titles of row 0, columns 1 to 7.
 inline constexpr std::array<const char*, kColumnCount> kColumnTitles = {
     "マスク", "条件種類", "条件名", "対象", "条件", "保管用", ""};
+
+// Widths in characters of columns 1 to 7: wide enough for a group name, an
+// item name and a target caption in full; the display text gets the most.
+inline constexpr std::array<double, kColumnCount> kColumnWidths = {6, 12, 18, 12, 64, 0, 0};
+
+// An empty condition list: titles, widths and the one empty row.
+inline void prepareConditionGrid(Grid& grid) {
+  grid.setColumnCount(kColumnCount);
+  for (long c = 1; c <= kColumnCount; ++c) {
+    grid.setTitle(c, kColumnTitles[c - 1]);
+    grid.setColumnWidth(c, kColumnWidths[c - 1]);
+  }
+  grid.setRowCount(1);
+}
 
 // Column 1 of a masked row.
 inline constexpr const char* kMasked = "1";

@@ -8,11 +8,7 @@
 namespace kv::analyzer {
 
 ConditionDisplayModel::ConditionDisplayModel() {
-  vaSpread3.setColumnCount(cond::kColumnCount);
-  for (long c = 1; c <= cond::kColumnCount; ++c) vaSpread3.setTitle(c, cond::kColumnTitles[c - 1]);
-  vaSpread3.setRowCount(1);
-  vaSpread3.setColumnWidth(cond::kColValue, 0);
-  vaSpread3.setColumnWidth(cond::kColTargetIndex, 0);
+  cond::prepareConditionGrid(vaSpread3);
 }
 
 void ConditionDisplayModel::ShowJouken(AnalysisWindowModel& owner, const std::string& text) {
