@@ -39,6 +39,7 @@
 #include "common/text/cp932.h"
 #include "tests/gui/support/gui_test_main.h"
 #include "tests/gui/support/modal_answerer.h"
+#include "tests/analyzer_gui/document_windows.h"
 #include "tests/analyzer_gui/editor_clicks.h"
 #include "tests/analyzer_gui/incomplete_data_notices.h"
 #include "tests/support/app_folder.h"
@@ -155,14 +156,6 @@ class AnalyzerWindowsTest : public QObject {
     run->trigger();
   }
 
-  void closeAllDocuments() {
-    for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
-      if (auto* w = qobject_cast<AnalysisWindow*>(sub->widget())) w->model().SaveFlgSet(false);
-      sub->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
  private slots:
   void initTestCase() {
     QVERIFY(kv::test::generateRaceData(KV_RACEGEN_BIN, folder_.data, "--years 1 --seed 1"));
@@ -187,7 +180,7 @@ class AnalyzerWindowsTest : public QObject {
 
   void cleanupTestCase() {
     if (main_) {
-      closeAllDocuments();
+      kv::analyzer::gui::test::closeAllDocuments(*main_);
       main_->close();
     }
     program_.reset();
@@ -209,10 +202,10 @@ class AnalyzerWindowsTest : public QObject {
     QCOMPARE(main_->activePairBetWindow()->windowTitle(), QStringLiteral("UMAREN 2"));
     main_->action(QStringLiteral("tlbTanNew"))->trigger();
     QCOMPARE(main_->activeAnalysisWindow()->windowTitle(), QStringLiteral("Document 3"));
-    closeAllDocuments();
+    kv::analyzer::gui::test::closeAllDocuments(*main_);
     main_->action(QStringLiteral("mnuNew"))->trigger();
     QCOMPARE(main_->activeAnalysisWindow()->windowTitle(), QStringLiteral("Document 4"));  // never reused
-    closeAllDocuments();
+    kv::analyzer::gui::test::closeAllDocuments(*main_);
   }
 
   void menusAndToolbarCarryTheirCaptions() {
@@ -524,7 +517,7 @@ class AnalyzerWindowsTest : public QObject {
   }
 
   void quittingAsksChangedWindowsAndStoresThePlacement() {
-    closeAllDocuments();
+    kv::analyzer::gui::test::closeAllDocuments(*main_);
     main_->action(QStringLiteral("mnuNew"))->trigger();
     AnalysisWindow* changed = main_->activeAnalysisWindow();
     changed->model().SaveFlgSet(true);

@@ -29,6 +29,7 @@
 #include "common/log/error_logger.h"
 #include "common/text/cp932.h"
 #include "tests/analyzer/editor_type_cases.h"
+#include "tests/analyzer_gui/document_windows.h"
 #include "tests/analyzer_gui/editor_clicks.h"
 #include "tests/analyzer_gui/incomplete_data_notices.h"
 #include "tests/gui/support/gui_test_main.h"
@@ -144,14 +145,6 @@ class ConditionEditorWindowTest : public QObject {
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::LeftButton);
   }
 
-  void closeAllDocuments() {
-    for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
-      if (auto* w = qobject_cast<AnalysisWindow*>(sub->widget())) w->model().SaveFlgSet(false);
-      sub->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
  private slots:
   void initTestCase() {
     QVERIFY(kv::test::generateRaceData(KV_RACEGEN_BIN, folder_.data, "--years 1 --races-per-day 4 --seed 1"));
@@ -177,7 +170,7 @@ class ConditionEditorWindowTest : public QObject {
 
   void cleanupTestCase() {
     if (main_) {
-      closeAllDocuments();
+      kv::analyzer::gui::test::closeAllDocuments(*main_);
       main_->close();
     }
     program_.reset();
@@ -205,7 +198,7 @@ class ConditionEditorWindowTest : public QObject {
       auto* items = editor->control<QTableWidget>(QStringLiteral("sprKomoku"));
       QCOMPARE(items->findItems(QString::fromUtf8(c.item), Qt::MatchExactly).front()->foreground().color(),
                QColor(Qt::red));
-      closeAllDocuments();
+      kv::analyzer::gui::test::closeAllDocuments(*main_);
     }
   }
 
@@ -231,7 +224,7 @@ class ConditionEditorWindowTest : public QObject {
     QCOMPARE(editor->model()->lngJoukenRow(), 2L);
     QVERIFY(editor->control<QRadioButton>(QStringLiteral("optTaishou_1"))->isChecked());
     QCOMPARE(editor->control<QLineEdit>(QStringLiteral("txtHani_0"))->text(), QStringLiteral("1000"));
-    closeAllDocuments();
+    kv::analyzer::gui::test::closeAllDocuments(*main_);
   }
 
   void theSearchWindowSelectsByDoubleClickAndByClicks() {
@@ -302,7 +295,7 @@ class ConditionEditorWindowTest : public QObject {
     QCOMPARE(txtData2->text(), codes);
     clickOk(*editor);
     QCOMPARE(q(window->model().vaSpread3.text(cond::kColValue, 1)), names + "," + codes + ",0,0");
-    closeAllDocuments();
+    kv::analyzer::gui::test::closeAllDocuments(*main_);
   }
 
   void aSearchQueryThatFailsIsToldAndChangesNothing() {
@@ -323,7 +316,7 @@ class ConditionEditorWindowTest : public QObject {
              qPrintable(answerer.seen().front().text));
     QVERIFY(answerer.seen().front().text.contains(QStringLiteral("無い表")));
     QCOMPARE(txtData->text(), QStringLiteral("武"));
-    closeAllDocuments();
+    kv::analyzer::gui::test::closeAllDocuments(*main_);
   }
 
   void anExtendedConditionThatIsNotSqlFailsTheAnalysis() {
@@ -358,7 +351,7 @@ class ConditionEditorWindowTest : public QObject {
              qPrintable(answerer.seen().front().text));
     QVERIFY(!logged.empty());
     QCOMPARE(window->model().vaSpread2.rowCount(), 0L);  // nothing analysed
-    closeAllDocuments();
+    kv::analyzer::gui::test::closeAllDocuments(*main_);
   }
 
   void aListLayoutIsMadeReorderedSavedAndShown() {
@@ -428,7 +421,7 @@ class ConditionEditorWindowTest : public QObject {
     const kv::Grid& shown = window->model().vaSpread1;
     QCOMPARE(shown.rowCount(), window->model().vaSpread4.rowCount());
     for (std::size_t i = 0; i < expected.size(); ++i) QCOMPARE(shown.title(long(i) + 1), expected[i]);
-    closeAllDocuments();
+    kv::analyzer::gui::test::closeAllDocuments(*main_);
   }
 };
 
