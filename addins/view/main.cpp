@@ -13,7 +13,7 @@
 #include "addins/view/core/race_viewer_model.h"
 #include "addins/view/gui/race_viewer_window.h"
 #include "common/gui/gui_application.h"
-#include "common/settings/app_paths.h"
+#include "common/process/race_viewer.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   kv::addins::registerRunningAddIn(*opened.store, kSoftId, kAddInName);
-  const std::string iniPath = kv::joinPath(opened.catalog.strAppPath, "KVView.ini");
+  const std::string iniPath = kv::raceViewerIniPath(opened.catalog.strAppPath);
   kv::view::RaceViewerModel model(opened.store, std::move(opened.catalog), iniPath);
   model.refresh();
   kv::view::gui::RaceViewerWindow window(model);

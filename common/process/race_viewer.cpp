@@ -7,9 +7,21 @@
 #include "common/text/private_profile.h"
 
 namespace kv {
+namespace {
+
+constexpr const char* kSection = "KVView";
+constexpr const char* kKey = "RACE_KEY";
+
+}  // namespace
+
+std::string raceViewerIniPath(const std::string& appPath) { return joinPath(appPath, "KVView.ini"); }
 
 bool writeRaceViewerKey(const std::string& appPath, const std::string& raceKey) {
-  return writePrivateProfileString("KVView", "RACE_KEY", raceKey, joinPath(appPath, "KVView.ini"));
+  return writePrivateProfileString(kSection, kKey, raceKey, raceViewerIniPath(appPath));
+}
+
+std::string readRaceViewerKey(const std::string& iniPath) {
+  return getPrivateProfileString(kSection, kKey, "", iniPath);
 }
 
 bool isRaceViewerRunning(const std::vector<std::string>& processNames) {

@@ -9,9 +9,15 @@
 
 namespace kv {
 
-// Writes the race key into appPath + "/KVView.ini". False when the file
+// appPath + "/KVView.ini", the file both sides of the hand-off use.
+std::string raceViewerIniPath(const std::string& appPath);
+
+// Writes the race key into raceViewerIniPath(appPath). False when the file
 // cannot be written.
 bool writeRaceViewerKey(const std::string& appPath, const std::string& raceKey);
+
+// The race key of the hand-off file iniPath; "" when there is none.
+std::string readRaceViewerKey(const std::string& iniPath);
 
 // True when one of the names is "KVVIEW" or "KVView" (compared exactly).
 bool isRaceViewerRunning(const std::vector<std::string>& processNames);

@@ -2,7 +2,7 @@
 
 #include "common/errors.h"
 #include "common/log/error_logger.h"
-#include "common/text/private_profile.h"
+#include "common/process/race_viewer.h"
 
 namespace kv::view {
 
@@ -10,7 +10,7 @@ RaceViewerModel::RaceViewerModel(db::ConnectionPtr store, Catalog catalog, std::
     : store_(std::move(store)), catalog_(std::move(catalog)), iniPath_(std::move(iniPath)) {}
 
 bool RaceViewerModel::refresh(bool force) {
-  const std::string key = getPrivateProfileString("KVView", "RACE_KEY", "", iniPath_);
+  const std::string key = readRaceViewerKey(iniPath_);
   if (loaded_ && !force && key == raceKey_) return false;
   loaded_ = true;
   raceKey_ = key;
