@@ -68,6 +68,11 @@ class CatalogLineHandler {
           table->assign(count, std::string());
         c_.intType.assign(count, 0);
         c_.intOrder.assign(count, 0);
+        // The names and groups belong to the items just emptied: kept, they
+        // would lead lookups to items that have no name (or no entry) now.
+        c_.colName.clear();
+        c_.colGroup.clear();
+        named_.assign(count, false);
         names_ = 0;
       }
     } else if (line.starts_with("[J")) {
@@ -106,6 +111,11 @@ class CatalogLineHandler {
     if (c_.colName.contains(value))
       throw KvError(err::kDuplicateKey,
                     "このキーは既にこのコレクションの要素に割り当てられています。 Name=" + value);
+    // A second name would leave the first in colName pointing at an item
+    // that now shows another name, and list the item twice in intOrder.
+    if (named_[static_cast<std::size_t>(item_)])
+      throw KvError(err::kDuplicateKey, "この項目には既に Name= があります。 Name=" + value);
+    named_[static_cast<std::size_t>(item_)] = true;
     c_.strName[static_cast<std::size_t>(item_)] = value;
     c_.intOrder[names_++] = static_cast<std::int16_t>(item_);
     c_.colName.emplace(std::move(value), item_);
@@ -165,6 +175,7 @@ class CatalogLineHandler {
   Section section_ = Section::None;
   int item_ = 0;           // item index of the latest "[J" line
   std::size_t names_ = 0;  // Name= lines stored so far (next intOrder entry)
+  std::vector<bool> named_;  // per item: its Name= line has been read
 };
 
 }  // namespace

@@ -548,6 +548,32 @@ TEST_F(ConditionTextTest, ViewerWindowKeepsItsSplitterAndShowsWholeNumbers) {
   EXPECT_EQ(plain.vaSpread2.text(4, 1), "20.0") << "an analysis window ignores K009";
 }
 
+TEST_F(ConditionTextTest, SplitterTopPast32BitsIsAnOverflowNamingItsLine) {
+  struct Case {
+    const char* value;
+    long top;         // the splitter top after reading "K009,<value>"
+    bool refused;     // logged as an overflow of line 2
+  };
+  const Case cases[] = {
+      {"2147483647", 2147483647, false}, {"-2147483648", -2147483648L, false}, {"2147483648", 4000, true},
+      {"-2147483649", 4000, true},       {"1E+300", 4000, true},               {"4500.7", 4500, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::size_t before = errorLogger().entries().size();
+    ConditionViewerModel viewer;
+    subJoukenLoad(state, viewer, "K009, 4000\r\nK009," + std::string(c.value) + "\r\n", JoukenLoadMode::Text);
+    EXPECT_EQ(viewer.Sepa.top, c.top);
+    const auto& entries = errorLogger().entries();
+    ASSERT_EQ(entries.size() - before, c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_EQ(entries.back().error.number, err::kOverflow);
+      EXPECT_NE(entries.back().error.description.find("(条件テキスト 行 2: K009,"), std::string::npos)
+          << entries.back().error.description;
+    }
+  }
+}
+
 TEST_F(ConditionTextTest, DisplayWindowTakesConditionsOnly) {
   fillFullWindow(state, window);
   const std::string text = textOf(window);

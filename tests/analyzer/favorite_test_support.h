@@ -13,7 +13,7 @@
 #include "analyzer/core/favorites/favorite_dialog_values.h"
 #include "common/db/connection.h"
 #include "common/db/sql_literal.h"
-#include "common/store/store_tables.h"
+#include "tests/support/favorite_tables.h"
 // race_fixture.h first: it names kv::test::TempDir before files_test_support.h
 // opens kv::analyzer::test.
 #include "tests/analyzer/race_fixture.h"
@@ -32,18 +32,7 @@ inline Catalog favoriteCatalog() {
   return c;
 }
 
-// お気に入り and お気に入り直前なし with the columns start-up adds.
-inline void createFavoriteTables(db::Connection& store) {
-  for (const std::string& sql : store::initialStoreStatements())
-    if (sql.find("TABLE お気に入り") != std::string::npos) store.Execute(sql);
-  store.Execute("ALTER TABLE お気に入り ADD COLUMN 表示 BIT");
-  for (const auto& c : store::favoriteResultColumns())
-    store.Execute(std::string("ALTER TABLE お気に入り ADD COLUMN ") + c.name + " " + c.sqlType);
-  store.Execute("ALTER TABLE お気に入り ADD COLUMN 色 LONG");
-  store.Execute("ALTER TABLE お気に入り ADD COLUMN 登録日時 DATETIME");
-  store.Execute("ALTER TABLE お気に入り ADD COLUMN 作者名 CHAR(50)");
-  store.Execute("ALTER TABLE お気に入り直前なし ADD COLUMN 作者名 CHAR(50)");
-}
+using kv::test::createFavoriteTables;
 
 class FavoriteFixture : public ::testing::Test, public enginetest::RaceFixture {
  public:

@@ -185,6 +185,44 @@ TEST_F(CatalogReaderTest, RepeatedNameStopsReadingThereWithFileAndLine) {
   EXPECT_EQ(catalog_.strDBName, "");
 }
 
+TEST_F(CatalogReaderTest, SecondNameForOneItemStopsReadingThereWithFileAndLine) {
+  const std::string path = write({"[JOUKEN]", "Count=2", "[J000]", "Name=馬番", "Name=別名", "[J001]",
+                                  "Name=後の項目", "[DB]", "DbName=x.mdb"});
+  subIniGetAll(catalog_, path);
+
+  expectOneError(err::kDuplicateKey, path, 5);
+  EXPECT_THAT(test::loggedErrors()[0].error.description, HasSubstr("別名"));
+  EXPECT_EQ(catalog_.itemIndex("馬番"), 0);
+  EXPECT_EQ(catalog_.strName[0], "馬番");
+  EXPECT_EQ(catalog_.itemIndex("別名"), std::nullopt);
+  EXPECT_THAT(catalog_.intOrder, ElementsAre(0, 0));
+  EXPECT_EQ(catalog_.strDBName, "");
+}
+
+TEST_F(CatalogReaderTest, SecondCountDropsTheNamesAndGroupsOfTheItemsItEmpties) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> groups;
+  };
+  const std::vector<Case> cases = {
+      {"smaller", {"[JOUKEN]", "Count=3", "[J002]", "Group=古い", "Name=消える", "Count=1", "[J000]", "Group=新しい",
+                   "Name=残る"}, {"新しい"}},
+      {"same size", {"[JOUKEN]", "Count=1", "[J000]", "Group=古い", "Name=消える", "Count=1", "[J000]",
+                     "Group=新しい", "Name=残る"}, {"新しい"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    errorLogger().reset();
+    subIniGetAll(catalog_, write(c.lines));
+    EXPECT_THAT(test::loggedErrors(), SizeIs(0));
+    EXPECT_EQ(catalog_.itemIndex("消える"), std::nullopt);
+    EXPECT_EQ(catalog_.itemIndex("残る"), 0);
+    EXPECT_EQ(catalog_.colGroup, c.groups);
+    EXPECT_THAT(catalog_.intOrder, ElementsAre(0));
+  }
+}
+
 TEST_F(CatalogReaderTest, PathCountsOnlyAfterDebugOne) {
   const std::string path = write({"[DB]", "PATH=/ignored", "DbName=a.mdb", "DEBUG=1", "DbName=b.mdb",
                                   "PATH=/kv/dev", "DbName=c.mdb"});

@@ -305,5 +305,50 @@ TEST_F(JetMirrorTest, ScopeLendsItsUiToLinking) {
   EXPECT_EQ(ui.progressLabels.size(), shown);
 }
 
+// Damage inside the file, read by the real program as in production. Each
+// damage is one the program refuses or crashes on: the caller keeps the
+// mirror it had, logs the failure naming the file, and goes on.
+struct InnerDamage {
+  const char* name;
+  std::uintmax_t offset;  // where the bytes are overwritten
+  std::size_t length;
+  unsigned char fill;
+  const char* message;    // expected in the logged failure
+};
+
+class JetMirrorInnerDamage : public JetMirrorTest, public ::testing::WithParamInterface<InnerDamage> {};
+
+TEST_P(JetMirrorInnerDamage, KeepsThePreviousMirrorAndLogsTheFile) {
+  const InnerDamage& c = GetParam();
+  const std::string mirror = db::ensureMirror(source, &ui).value_or("");
+  ASSERT_FALSE(mirror.empty());
+  const std::string before = identity(mirror);
+  {
+    std::fstream file(source, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(c.offset));
+    const std::string bytes(c.length, static_cast<char>(c.fill));
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  touchSource();
+  db::MirrorResult result = db::updateMirror(source, &ui);
+  EXPECT_EQ(result.status, MirrorStatus::Failed);
+  EXPECT_EQ(result.mirror.value_or(""), mirror);
+  EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+  EXPECT_NE(result.message.find("(" + source + ")"), std::string::npos) << result.message;
+  EXPECT_EQ(lastErrorText(), "ensureMirror: " + result.message);
+  EXPECT_EQ(identity(mirror), before);
+  EXPECT_EQ(queryText(mirror, "SELECT count(*) FROM D競走馬データ"), "19");
+  EXPECT_TRUE(leftovers().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, JetMirrorInnerDamage,
+    ::testing::Values(
+        InnerDamage{"CatalogDefinitionZeroed", 2 * 4096, 4096, 0x00, "カタログ（MSysObjects）の定義を読めません"},
+        InnerDamage{"TableDefinitionOverwritten", 27 * 4096, 4096, 0xFF, "テーブル「D競走馬データ」の定義を読めません"},
+        InnerDamage{"UsageMapOverwritten", 40 * 4096, 4096, 0xFF,
+                    "テーブル「D競走馬データ」のデータのページ 45 がファイルの外にあります"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kv::test

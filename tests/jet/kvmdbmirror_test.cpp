@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "common/db/mirror_child.h"
+#include "tools/kvmdbmirror/mirror_error.h"
+#include "tools/kvmdbmirror/mirror_run.h"
 #include "tests/jet/jet_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -260,6 +262,36 @@ TEST_P(KvMdbMirrorDamaged, FailsNamingTheFileAndWritesNoMirror) {
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_NE(run.errorOutput.find("kvmdbmirror: " + source + ": " + c.message), std::string::npos) << run.errorOutput;
   EXPECT_FALSE(std::filesystem::exists(mirror));
+}
+
+// The files this process has open.
+std::size_t openDescriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// A refused file gives back the libmdb handle (its file, buffers and iconv
+// descriptors) and the file opened beside it: mirroring in-process, as the
+// fuzz target does, must not run out of descriptors.
+TEST_P(KvMdbMirrorDamaged, RefusedInProcessReleasesTheFile) {
+  const DamagedSource& c = GetParam();
+  const std::string fixture = jetFixture(kData);
+  if (fixture.empty()) GTEST_SKIP() << missingFixtureMessage(kData);
+  TempDir folder;
+  const std::string source = copyFixture(fixture, folder.path(), "velk_data.mdb");
+  std::filesystem::resize_file(source, c.keepBytes);
+  mdbmirror::setLibmdbEncodings();
+  const std::size_t before = openDescriptors();
+  for (int i = 0; i < 3; ++i) {
+    try {
+      mdbmirror::mirrorJetFile(source, ":memory:", [](const char*, const std::string&) {});
+      ADD_FAILURE() << "the damaged file was mirrored";
+    } catch (const mdbmirror::SourceError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(openDescriptors(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,22 +17,33 @@ JetSource::JetSource(const std::string& path) : path_(path) {
     throw SourceError(std::string("ファイルを開けません（") + std::strerror(errno) + "）");
   mdb_ = mdb_open(path.c_str(), MDB_NOFLAGS);
   if (!mdb_) throw SourceError("Jet データベースとして開けません");
-  const auto pageSize = static_cast<unsigned long>(mdb_->fmt->pg_size);
-  const auto size = static_cast<unsigned long>(st.st_size);
-  if (size % pageSize != 0)
-    throw SourceError("ファイルが途中で切れています（" + std::to_string(size) + " バイトはページの大きさ " +
-                      std::to_string(pageSize) + " の倍数ではありません）");
-  if (size < 3 * pageSize)
-    throw SourceError("ファイルが途中で切れています（" + std::to_string(size) + " バイトしかありません）");
-  pageCount_ = size / pageSize;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  useOwnTextDecoding();
-  checkCatalogPages();
+  // A refused file gives back what libmdb holds for it (its file, buffers
+  // and iconv descriptors): no destructor runs for a constructor that throws.
+  try {
+    const auto pageSize = static_cast<unsigned long>(mdb_->fmt->pg_size);
+    const auto size = static_cast<unsigned long>(st.st_size);
+    if (size % pageSize != 0)
+      throw SourceError("ファイルが途中で切れています（" + std::to_string(size) + " バイトはページの大きさ " +
+                        std::to_string(pageSize) + " の倍数ではありません）");
+    if (size < 3 * pageSize)
+      throw SourceError("ファイルが途中で切れています（" + std::to_string(size) + " バイトしかありません）");
+    pageCount_ = size / pageSize;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    useOwnTextDecoding();
+    checkCatalogPages();
+  } catch (...) {
+    release();
+    throw;
+  }
 }
 
-JetSource::~JetSource() {
+JetSource::~JetSource() { release(); }
+
+void JetSource::release() {
   if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   if (mdb_) mdb_close(mdb_);
+  mdb_ = nullptr;
 }
 
 bool JetSource::readPage(unsigned long page, unsigned char* into) {

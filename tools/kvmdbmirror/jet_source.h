@@ -42,6 +42,7 @@ class JetSource {
 
  private:
   void useOwnTextDecoding();
+  void release();  // closes the file and the libmdb handle
   void checkCatalogPages();
 
   std::string path_;

@@ -1,6 +1,7 @@
 // The reader of the condition text: subJoukenLoad in its four modes.
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -98,6 +99,15 @@ std::optional<int> targetOfLetter(std::string_view letter) {
   auto it = kLetters.find(letter);
   if (it == kLetters.end()) return std::nullopt;
   return it->second;
+}
+
+// The K009 splitter top: a 32-bit position, its fraction dropped. A number
+// past 32 bits is an overflow (converting it would be undefined).
+long splitterTop(const std::string& text) {
+  const double value = numericValue(text);
+  if (!(value > static_cast<double>(INT32_MIN) - 1 && value < static_cast<double>(INT32_MAX) + 1))
+    throw KvError(err::kOverflow, "オーバーフローしました。 K009," + text);
+  return static_cast<long>(value);
 }
 
 // Round half to even, as the platform's integer conversion does.
@@ -244,7 +254,7 @@ bool ConditionTextReader::dispatch(const std::string& line) {
   } else if (tag == "K008") {
     readWidths(fieldsAfterTag(line));
   } else if (tag == "K009") {
-    if (target_.viewer) target_.viewer->moveSplit(static_cast<long>(numericValue(GetToken(line, pos))));
+    if (target_.viewer) target_.viewer->moveSplit(splitterTop(GetToken(line, pos)));
   }
   // K001 and any other tag: nothing.
   return true;
