@@ -114,7 +114,7 @@ void FavoriteOrganizerModel::headerClick(long column, db::Connection& store, con
   if (column < 2 || column > vaSpread1.columnCount()) return;
   sortOrder = (lastSortColumn == column && sortOrder == 1) ? 2 : 1;
   lastSortColumn = column;
-  sortText = vaSpread1.title(column) + (sortOrder == 2 ? " DESC" : "");
+  sortText = sqlName(vaSpread1.title(column)) + (sortOrder == 2 ? " DESC" : "");
   subHyouji(store, colors);
 }
 
@@ -158,7 +158,7 @@ bool FavoriteOrganizerModel::editCell(long column, long row, const std::string& 
     const double number = std::strtod(text.c_str(), &end);
     value = text.empty() ? db::Value(db::Null{}) : (end && *end == '\0' ? db::Value(number) : db::Value(text));
   }
-  auto statement = store.prepare("update お気に入り set [" + field + "] = ? where 名称 = ?");
+  auto statement = store.prepare("update お気に入り set " + sqlName(field) + " = ? where 名称 = ?");
   statement.bind(1, value);
   statement.bind(2, name);
   statement.step();
