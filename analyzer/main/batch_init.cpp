@@ -5,6 +5,7 @@
 #include "analyzer/core/startup/startup.h"
 #include "common/ui/console_ui.h"
 #include "common/db/connection.h"
+#include "common/db/sql_literal.h"
 #include "common/log/error_logger.h"
 
 namespace kv::analyzer {
@@ -36,7 +37,7 @@ int runBatchInit(const std::optional<std::string>& user) {
     for (size_t i = 1; i < list->size(); ++i) {
       ++linked;
       try {
-        state.dbMain->openSnapshot("SELECT COUNT(*) FROM [" + (*list)[i] + "]");
+        state.dbMain->openSnapshot("SELECT COUNT(*) FROM " + sqlName((*list)[i]));
         ++answering;
       } catch (const KvError& e) {
         std::cout << "リンクできていません: " << (*list)[i] << "（" << e.what() << "）\n";

@@ -101,6 +101,16 @@ std::string utf8ToCp932(std::string_view utf8) {
   return out;
 }
 
+std::optional<std::string> firstCharacterNotInCp932(std::string_view utf8) {
+  if (isAscii(utf8)) return std::nullopt;
+  Converter& c = toCp932();
+  std::string unused;
+  const char* in = utf8.data();
+  size_t left = utf8.size();
+  if (c.convert(in, left, unused)) return std::nullopt;
+  return std::string(in, std::min(left, utf8SequenceLength(static_cast<unsigned char>(*in))));
+}
+
 std::size_t cp932Width(std::string_view utf8) {
   std::size_t width = 0;
   for (size_t i = 0; i < utf8.size();) {

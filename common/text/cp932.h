@@ -17,6 +17,10 @@ std::optional<std::string> cp932ToUtf8(std::string_view bytes);
 // Windows conversion does.
 std::string utf8ToCp932(std::string_view utf8);
 
+// The first character of a UTF-8 text that CP932 cannot hold (it would be
+// written as "?"), or nothing when every character has a CP932 form.
+std::optional<std::string> firstCharacterNotInCp932(std::string_view utf8);
+
 // Width of a text in CP932 bytes (half-width 1, full-width 2): the unit in
 // which fixed-width reports and buffer limits are measured.
 std::size_t cp932Width(std::string_view utf8);

@@ -34,9 +34,12 @@ DisplayQuery buildDisplayQuery(const DisplayFilters& filters, const std::vector<
   if (!filters.name.empty()) where += " AND T本日のお気に入り.名称 =" + sqlQuoted(filters.name);
   if (!filters.author.empty()) where += " AND お気に入り.作者名 =" + sqlQuoted(filters.author);
 
+  // The items are rows of the store: each name stands as a name (quoted
+  // when it is not plain), never as SQL.
   std::string select = "SELECT レースキー,色";
   for (const DisplayItem& item : shown)
-    select += "," + item.table + "." + columns.columnFor(item.table, item.item) + " AS " + item.item;
+    select += "," + sqlName(item.table) + "." + sqlName(columns.columnFor(item.table, item.item)) + " AS " +
+              sqlName(item.item);
   return {select + " FROM T本日のお気に入り INNER JOIN お気に入り ON T本日のお気に入り.名称 = お気に入り.名称" + " where " +
           where};
 }

@@ -81,6 +81,25 @@ TEST_F(KeySqlTest, ColumnAlreadySelectedStillSorts) {
   EXPECT_EQ(select, "SELECT D番組データ.レースキー AS レースキー, D競走馬データ.馬番 AS 馬番 ");
 }
 
+// The key slot's text names its result column. Catalog item names come from
+// a file: one that is no plain name stands in brackets, so it stays a name.
+TEST_F(KeySqlTest, CatalogNamesThatAreNoPlainNamesAreQuotedAsNames) {
+  test::addItem(catalog, "成績", "3着内率", "D成績データ.着順", 2, "1,3", "0");
+  test::addItem(catalog, "成績", "体重 -- 上位", "D競走馬データ.馬体重", 2, "1,3", "0");
+  test::addItem(catalog, "成績", "order", "D成績データ.着順", 2, "1,3", "0");
+  test::addItem(catalog, "成績", "a]b", "D成績データ.着順", 2, "1,3", "0");
+  window.txtKomoku[0] = "3着内率";
+  window.txtKomoku[1] = "前走体重 -- 上位";
+  window.txtKomoku[2] = "order";
+  subKeySql(catalog, window, orderBy, select);
+  EXPECT_EQ(select,
+            "SELECT D番組データ.レースキー AS レースキー, D競走馬データ.馬番 AS 馬番 "
+            ",D成績データ.着順 AS [3着内率],前走競走馬_1.馬体重 AS [前走体重 -- 上位],D成績データ.着順 AS [order]");
+
+  window.txtKomoku[3] = "a]b";
+  EXPECT_THROW(subKeySql(catalog, window, orderBy, select), KvError);
+}
+
 TEST_F(KeySqlTest, UnknownKeyIsAnError) {
   window.txtKomoku[0] = "距離";
   window.txtKomoku[1] = "前走消えた項目";

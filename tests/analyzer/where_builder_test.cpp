@@ -41,6 +41,9 @@ const FragmentCase kFragmentCases[] = {
     {"type2", "距離", "1000,1600", 0, "D番組データ.距離 >= 1000 AND D番組データ.距離 <=1600"},
     {"type4 two runs back", "馬体重", "3,5", 3, "前走競走馬_2.馬体重 >= 3 AND 前走競走馬_2.馬体重 <=5"},
     {"type4 four runs back", "馬体重", "440,480", 7, "前走競走馬_4.馬体重 >= 440 AND 前走競走馬_4.馬体重 <=480"},
+    {"type2 signs points exponent blanks", "距離", "-1.5, +2e3", 0,
+     "D番組データ.距離 >= -1.5 AND D番組データ.距離 <= +2e3"},
+    {"type2 point without digits after", "距離", "1.,.5", 0, "D番組データ.距離 >= 1. AND D番組データ.距離 <=.5"},
     // Type 5: texts joined by "+", "＋" or a line break; 以外.
     {"type5 two texts", "馬名", "東京+中山,0", 0, "(D競走馬データ.馬名 = '東京' OR D競走馬データ.馬名 = '中山')"},
     {"type5 other than", "馬名", "東京+中山,1", 0, "(D競走馬データ.馬名 <> '東京' AND D競走馬データ.馬名 <> '中山')"},
@@ -130,6 +133,19 @@ const FragmentErrorCase kFragmentErrors[] = {
     {"type7 not a number", "オッズ", "abc,3", 0, 13, "\"abc\""},
     {"operator outside list", "距離", "6,0,", 2, 9, "比較式 \"6\""},
     {"sign outside list", "距離", "0,3,1", 2, 9, "符号 \"3\""},
+    // Numbers that stand unquoted must be plain numbers: nothing typed can run as SQL.
+    {"type2 from is SQL", "距離", "0 OR 1=1 --,1600", 0, 13, "数値ではない値 \"0 OR 1=1 --\""},
+    {"type2 to is SQL", "距離", "1000,1600; DROP TABLE お気に入り", 0, 13, "\"1600; DROP TABLE お気に入り\""},
+    {"type2 quote", "距離", "1000,16'00", 0, 13, "\"16'00\""},
+    {"type2 empty to", "距離", "1000,", 0, 13, "数値ではない値 \"\""},
+    {"type2 full-width digits", "距離", "１０００,1600", 0, 13, "\"１０００\""},
+    {"type2 sign alone", "距離", "-,1600", 0, 13, "\"-\""},
+    {"type2 exponent without digits", "距離", "1e,1600", 0, 13, "\"1e\""},
+    {"type4 column name", "馬体重", "3,D競走馬データ.馬体重", 3, 13, "\"D競走馬データ.馬体重\""},
+    {"type8 range not a number", "間隔", "1,5)OR(1=1,0", 0, 13, "\"5)OR(1=1\""},
+    {"compare amount is SQL", "距離", "2,1,100 OR 1=1", 2, 13, "\"100 OR 1=1\""},
+    {"compare type3 amount is SQL", "年", "4,2,1) OR (1", 8, 13, "\"1) OR (1\""},
+    {"compare amount empty with a sign", "距離", "2,1,", 2, 13, "数値ではない値 \"\""},
 };
 
 TEST(FragmentErrors, AreRaisedWithTheirNumberAndText) {

@@ -48,8 +48,43 @@ std::string quotedRange(const std::string& key, std::string_view from, std::stri
   return key + " >= " + sqlQuoted(from) + " AND " + key + " <= " + sqlQuoted(to);
 }
 
+// A number that stands unquoted in the WHERE text: ASCII digits with an
+// optional sign, decimal point and exponent, blanks around allowed. Anything
+// else (a word, a quote, a second expression) would run as SQL, so it is
+// refused instead.
+bool isPlainNumber(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - start;
+  };
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  while (i < text.size() && text[i] == ' ') ++i;
+  return i == text.size();
+}
+
+// The text itself when it is a plain number; throws KvError 13 otherwise.
+std::string unquotedNumber(std::string_view text) {
+  if (!isPlainNumber(text))
+    throw KvError(err::kTypeMismatch, "型が一致しません。(数値ではない値 \"" + std::string(text) + "\")");
+  return std::string(text);
+}
+
 std::string numericRange(const std::string& key, std::string_view from, std::string_view to) {
-  return key + " >= " + std::string(from) + " AND " + key + " <=" + std::string(to);
+  return key + " >= " + unquotedNumber(from) + " AND " + key + " <=" + unquotedNumber(to);
 }
 
 // Type 5: one or several typed texts ("+", "＋" or a line break between
@@ -152,8 +187,9 @@ std::string comparisonFragment(const Catalog& catalog, const std::string& key, i
   const std::string previous = funZensou(catalog, key, target);
   if (sign == 0) return key + compare + previous;
   const std::string signText = sign == 1 ? " + " : " - ";
-  if (type == 3) return "INT(" + key + ")" + compare + "INT(" + previous + ")" + signText + value[2];
-  return key + compare + previous + signText + value[2];
+  const std::string amount = unquotedNumber(value[2]);
+  if (type == 3) return "INT(" + key + ")" + compare + "INT(" + previous + ")" + signText + amount;
+  return key + compare + previous + signText + amount;
 }
 
 }  // namespace

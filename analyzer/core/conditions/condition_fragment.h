@@ -18,11 +18,13 @@ namespace kv::analyzer {
 //
 // Texts the user typed or picked go into quoted literals with apostrophes
 // doubled; numbers of Types 2, 4, 8 and comparison amounts stay unquoted as
-// typed.
+// typed, so each must be a plain number (ASCII digits, optional sign, point
+// and exponent, blanks around).
 //
 // Throws KvError for a row it cannot read: item index outside the catalog
 // (9), a Type 0 Data entry without ":" or a flag without a Data entry (5), a
-// Type 7 multiplier or value that is not a number (13), a comparison
+// Type 7 multiplier or value, or an unquoted number of Types 2, 4, 8 or of a
+// comparison amount, that is not a number (13), a comparison
 // operator or sign index outside its list (9). The caller reports it under
 // its own name.
 void subWhereAdd(const Catalog& catalog, std::string& where, int itemIndex, std::string_view valueText,

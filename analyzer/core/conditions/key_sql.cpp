@@ -1,6 +1,7 @@
 #include "analyzer/core/conditions/key_sql.h"
 
 #include "analyzer/core/conditions/run_prefix.h"
+#include "common/db/sql_literal.h"
 #include "common/errors.h"
 
 namespace kv::analyzer {
@@ -18,7 +19,9 @@ void subKeySql(const Catalog& catalog, const AnalysisWindowModel& window, std::s
     const std::string expression =
         cond::runExpression(catalog, catalog.strKey[static_cast<std::size_t>(*index)], key.target);
     orderBy += (i == 0 ? " ORDER BY " : ",") + expression;
-    const std::string column = expression + " AS " + slot;
+    // The slot's text names the result column; a catalog item name that is
+    // not a plain name (a blank, a leading digit) stands in brackets.
+    const std::string column = expression + " AS " + sqlName(slot);
     if (select.find(column) == std::string::npos) select += "," + column;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "analyzer/core/conditions/condition_columns.h"
 #include "analyzer/core/favorites/favorite_statistics.h"
+#include "analyzer/core/favorites/favorite_text_rules.h"
 #include "analyzer/core/favorites/favorite_window.h"
 #include "analyzer/core/files/condition_text.h"
 #include "common/db/sql_literal.h"
@@ -84,6 +85,9 @@ FavoAddOutcome runAdd(AnalyzerState& state, AnalysisWindowModel& window, Favorit
     // Already in the log under "funWhere"; the user learns which row failed.
     ui.message(e.what(), MsgIcon::None, {}, true);
     return FavoAddOutcome::Failed;
+  } catch (const FavoriteTextError& e) {
+    ui.message(e.what(), MsgIcon::Exclamation, {}, true);
+    return FavoAddOutcome::Failed;
   } catch (const KvError& e) {
     errorLogger().error(e, kAddProcedure);
     return FavoAddOutcome::Failed;
@@ -104,6 +108,9 @@ bool favoAddOnClose(AnalyzerState& state, AnalysisWindowModel& window, FavoriteD
 }
 
 bool subFavoAdd(AnalyzerState& state, AnalysisWindowModel& window, const FavoriteDialogValues& values, Ui& ui) {
+  requireFavoriteText(FavoriteText::Name, values.strFavoName);
+  requireFavoriteText(FavoriteText::Group, values.strFavoGroup);
+  requireFavoriteText(FavoriteText::Author, window.txtUser);
   // Today's favorites run this text over the card: a set without it would
   // pick every runner, so nothing is written.
   const WhereText where = favoriteWhereText(state, window);

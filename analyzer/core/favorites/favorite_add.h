@@ -22,8 +22,9 @@ enum class FavoAddOutcome {
   Cancelled,      // the dialog was cancelled
   Declined,       // No to the overwrite question
   Stored,
-  Failed,         // a store failure, written to the error log under "mnuFavoAdd", or a condition set
-                  // whose WHERE text cannot be built (shown naming its row, logged under "funWhere")
+  Failed,         // a store failure, written to the error log under "mnuFavoAdd", a condition set
+                  // whose WHERE text cannot be built (shown naming its row, logged under "funWhere"),
+                  // or a name, group or author the files cannot hold (shown)
 };
 
 // The add command (menu and toolbar) on an analysis window: the masked-row
@@ -46,7 +47,8 @@ bool favoAddOnClose(AnalyzerState& state, AnalysisWindowModel& window, FavoriteD
 // warning), the WHERE text in today's names, the statistics of result row 1,
 // comment, author, time stamp and the dialog's group, flag and colour.
 // Clears the window's changed flag. False when the overwrite was declined
-// (nothing written). A condition set whose WHERE text cannot be built throws
+// (nothing written). A name, group or author that favoriteTextProblem
+// refuses throws FavoriteTextError, and a condition set whose WHERE text cannot be built throws
 // WhereBuildError before anything is asked or written; store failures throw
 // (SqlError); the caller reports them.
 bool subFavoAdd(AnalyzerState& state, AnalysisWindowModel& window, const FavoriteDialogValues& values, Ui& ui);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "analyzer/core/favorites/favorite_text_rules.h"
 #include "analyzer/core/favorites/favorite_tree_model.h"
 #include "common/db/sql_literal.h"
 #include "common/errors.h"
@@ -19,6 +20,9 @@ constexpr const char* kDeleteQuestion = "選択されている（黒く反転）
 constexpr const char* kGroupPrompt =
     "選択されている（黒く反転）お気に入りのグループ名を全て変更します。変更後のグループ名を入力して下さい";
 constexpr std::int32_t kWhite = 0xFFFFFF;
+
+constexpr long kGroupColumn = 2;
+constexpr long kAuthorColumn = 32;
 
 bool isLockedColumn(long column) { return column >= 4 && column <= 13; }
 bool isRateColumn(long column) { return column >= 9 && column <= 13; }
@@ -114,7 +118,7 @@ void FavoriteOrganizerModel::headerClick(long column, db::Connection& store, con
   if (column < 2 || column > vaSpread1.columnCount()) return;
   sortOrder = (lastSortColumn == column && sortOrder == 1) ? 2 : 1;
   lastSortColumn = column;
-  sortText = vaSpread1.title(column) + (sortOrder == 2 ? " DESC" : "");
+  sortText = sqlName(vaSpread1.title(column)) + (sortOrder == 2 ? " DESC" : "");
   subHyouji(store, colors);
 }
 
@@ -158,7 +162,7 @@ bool FavoriteOrganizerModel::editCell(long column, long row, const std::string& 
     const double number = std::strtod(text.c_str(), &end);
     value = text.empty() ? db::Value(db::Null{}) : (end && *end == '\0' ? db::Value(number) : db::Value(text));
   }
-  auto statement = store.prepare("update お気に入り set [" + field + "] = ? where 名称 = ?");
+  auto statement = store.prepare("update お気に入り set " + sqlName(field) + " = ? where 名称 = ?");
   statement.bind(1, value);
   statement.bind(2, name);
   statement.step();
@@ -168,8 +172,11 @@ bool FavoriteOrganizerModel::editCell(long column, long row, const std::string& 
 
 std::string FavoriteOrganizerModel::editRefusal(long column, long row, const std::string& text,
                                               db::Connection& store) const {
-  if (column != 2 && column != kNameColumn) return {};
+  if (column == kAuthorColumn) return favoriteTextProblem(FavoriteText::Author, text).value_or(std::string());
+  if (column != kGroupColumn && column != kNameColumn) return {};
   if (isBlankText(text)) return kBlankName;
+  if (auto problem = favoriteTextProblem(column == kNameColumn ? FavoriteText::Name : FavoriteText::Group, text))
+    return *problem;
   if (column != kNameColumn || row < 1 || row > vaSpread1.rowCount() || text == vaSpread1.text(kNameColumn, row))
     return {};
   auto rows = store.openSnapshot("select 名称 from お気に入り where 名称 = " + sqlQuoted(text));
@@ -188,6 +195,10 @@ void FavoriteOrganizerModel::changeGroup(long firstRow, long lastRow, db::Connec
                                          const ColorSettings& colors, Ui& ui) {
   const auto answer = ui.inputBox(kGroupPrompt, {}, {});
   if (!answer || answer->empty()) return;
+  if (auto problem = favoriteTextProblem(FavoriteText::Group, *answer)) {
+    ui.message(*problem, MsgIcon::Exclamation);
+    return;
+  }
   for (const std::string& name : namesOf(firstRow, lastRow))
     store.Execute("update お気に入り set グループ名=" + sqlQuoted(*answer) + " WHERE 名称=" + sqlQuoted(name));
   refreshKeepingTop(store, colors);

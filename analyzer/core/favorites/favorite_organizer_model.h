@@ -56,12 +56,14 @@ class FavoriteOrganizerModel {
   // False (nothing written) for a locked column or a row outside the grid.
   bool editCell(long column, long row, const std::string& text, db::Connection& store, const ColorSettings& colors);
   // Why an in-place edit cannot be written (the message to show), or "" when
-  // it can: a blank name or group, or the name of another favorite.
+  // it can: a blank name or group, a name, group or author the files cannot
+  // hold (favoriteTextProblem), or the name of another favorite.
   std::string editRefusal(long column, long row, const std::string& text, db::Connection& store) const;
 
   // The pop-up menu on the rows firstRow … lastRow of the selection. Each
   // keeps the grid's first visible row. delete asks first; group change asks
-  // for the new name (nothing on cancel or empty text); colour change writes
+  // for the new name (nothing on cancel or empty text; a group the files
+  // cannot hold is refused with favoriteTextProblem's message); colour change writes
   // the chosen colour (white when the colour dialog was cancelled).
   void copyRows(const CellBlock& block, Ui& ui) const { ui.setClipboardText(vaSpread1.blockText(block)); }
   void deleteRows(long firstRow, long lastRow, db::Connection& store, const ColorSettings& colors, Ui& ui);

@@ -1,6 +1,7 @@
 #include "analyzer/core/favorites/favorite_tree_model.h"
 
 #include "analyzer/core/favorites/favorite_export.h"
+#include "analyzer/core/favorites/favorite_text_rules.h"
 #include "analyzer/core/favorites/favorite_window.h"
 #include "common/db/sql_literal.h"
 #include "common/db/transaction.h"
@@ -140,6 +141,8 @@ bool isBlankText(std::string_view text) {
 
 std::string FavoriteTreeModel::labelEditRefusal(int node, const std::string& text) const {
   if (isBlankText(text)) return kBlankName;
+  if (auto problem = favoriteTextProblem(isFavorite(node) ? FavoriteText::Name : FavoriteText::Group, text))
+    return *problem;
   if (!isFavorite(node)) return {};
   for (std::size_t i = 0; i < nodes_.size(); ++i)
     if (static_cast<int>(i) != node && !nodes_[i].removed && nodes_[i].image == kFavoriteImage &&
@@ -260,6 +263,10 @@ DialogClose FavoriteTreeModel::OKButton_Click(db::Connection& store, Ui& ui) {
     case FavoMode::Add:
       if (isBlankText(txtFavoName)) {
         ui.message(kBlankName);
+        return DialogClose::Stay;
+      }
+      if (auto problem = favoriteTextProblem(FavoriteText::Name, txtFavoName)) {
+        ui.message(*problem);
         return DialogClose::Stay;
       }
       values_.strFavoName = txtFavoName;

@@ -90,7 +90,8 @@ class FavoriteTreeModel {
   // Label editing finished with a new text.
   void Tree_AfterLabelEdit(int node, const std::string& text);
   // Why a label edit cannot be kept (the message to show), or "" when it
-  // can: a blank name, or a favorite name another favorite of the tree
+  // can: a blank name, a name or group the files cannot hold
+  // (favoriteTextProblem), or a favorite name another favorite of the tree
   // carries (OK would fail on the store's unique name).
   std::string labelEditRefusal(int node, const std::string& text) const;
   // New group (organize mode): a node "新しいグループ" under the root,
@@ -103,8 +104,8 @@ class FavoriteTreeModel {
   // group moves there. False when the move is refused (nothing changes).
   bool Tree_DragDrop(int favorite, int target);
 
-  // OK in the current mode. Add mode refuses a blank name (kBlankName) and
-  // stays. Organize mode writes its deletions, renames,
+  // OK in the current mode. Add mode refuses a blank name (kBlankName) or
+  // one favoriteTextProblem refuses, and stays. Organize mode writes its deletions, renames,
   // moves and flags in one transaction (nothing is written when one fails,
   // the failure goes to the error log under "OKButton_Click" and the dialog
   // stays). Export mode leaves the where text in exportWhere.

@@ -83,6 +83,22 @@ std::vector<std::string> fieldsAfterTag(const std::string& line) {
   }
 }
 
+// The fields after the tag of a line whose field `at` is a favorite or group
+// name followed by `after` more fields (K006, MODE). The writer puts the name
+// between commas as it stands, so a name holding commas gives the line extra
+// fields: they belong to the name. A line without extra fields reads field
+// by field, missing ones empty.
+std::vector<std::string> fieldsAroundName(const std::string& line, std::size_t at, std::size_t after) {
+  std::vector<std::string> fields = fieldsAfterTag(line);
+  const std::size_t count = at + 1 + after;
+  while (fields.size() > count) {
+    fields[at] += "," + fields[at + 1];
+    fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(at + 1));
+  }
+  fields.resize(count);
+  return fields;
+}
+
 // Everything after the tag's comma (the last field of K005, K007, K010).
 std::string restAfterTag(const std::string& line) {
   const std::size_t comma = line.find(',');
@@ -243,11 +259,12 @@ bool ConditionTextReader::dispatch(const std::string& line) {
     window->txtComment = tag == kCommentTag ? restAfterTag(line) : unescapedComment(restAfterTag(line));
     if (!comment_.empty()) window->txtComment = comment_;
   } else if (tag == "K006") {
-    window->txtFavorite = GetToken(line, pos);
-    window->chkFavorite = numericValue(GetToken(line, pos)) != 0;
-    window->chkFavoGroup = numericValue(GetToken(line, pos)) != 0;
-    window->cboHaving[0] = GetToken(line, pos);
-    window->cboHaving[1] = GetToken(line, pos);
+    const std::vector<std::string> fields = fieldsAroundName(line, 0, 4);
+    window->txtFavorite = fields[0];
+    window->chkFavorite = numericValue(fields[1]) != 0;
+    window->chkFavoGroup = numericValue(fields[2]) != 0;
+    window->cboHaving[0] = fields[3];
+    window->cboHaving[1] = fields[4];
   } else if (tag == "K007") {
     window->txtUser = restAfterTag(line);
     if (!author_.empty()) window->txtUser = author_;
@@ -273,8 +290,9 @@ void ConditionTextReader::readMode(const std::string& line) {
   const auto analysisKind = static_cast<AnalysisKind>(static_cast<int>(kind));
   target_.window->setAnalysisKind(analysisKind);
   if (isPairBetKind(analysisKind)) {
-    target_.window->txtJiku = GetToken(line, pos);
-    target_.window->chkJikuGroup = numericValue(GetToken(line, pos)) != 0;
+    const std::vector<std::string> fields = fieldsAroundName(line, 1, 1);
+    target_.window->txtJiku = fields[1];
+    target_.window->chkJikuGroup = numericValue(fields[2]) != 0;
   }
 }
 

@@ -50,7 +50,7 @@ LayoutQuery funIchiranSql(AnalyzerState& state, AnalysisWindowModel&, const std:
           query.unknownItems.push_back(item);
           throw KvError(err::kInvalidCall, "一覧表示設定「" + layoutName + "」の項目「" + item + "」は項目ファイルにありません。");
         }
-        select += *expression + " AS " + item + ",";
+        select += *expression + " AS " + sqlName(item) + ",";
         query.widths.push_back(width);
       });
     }

@@ -27,7 +27,7 @@ bool step(const std::function<void()>& work) {
 }
 
 std::string columnDefinition(const Grid& result, long col) {
-  const std::string name = sqlColumnName(result.title(col));
+  const std::string name = sqlName(result.title(col));
   switch (result.cellKind(col, 1)) {
     case CellKind::Decimal:
       return name + " SINGLE";

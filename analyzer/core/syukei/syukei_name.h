@@ -15,9 +15,6 @@ namespace kv::analyzer::syukei {
 
 inline constexpr std::size_t kMaxNameCharacters = 50;
 
-// True when text can stand in SQL as a table or column name without quoting.
-bool isPlainTableName(const std::string& text);
-
 // The message that refuses name as an aggregated favorite's name, or nothing
 // when it may be used. Only the form is checked (no store at hand).
 std::optional<std::string> syukeiNameFormProblem(const std::string& name);
@@ -27,9 +24,5 @@ std::optional<std::string> syukeiNameFormProblem(const std::string& name);
 // be created again), or whose today's table would be another aggregated
 // favorite's statistics table.
 std::optional<std::string> syukeiNameProblem(db::Connection& db, const std::string& name);
-
-// A column name as it may stand in SQL: itself when plain, else in brackets.
-// Throws KvError 5 for a name holding "]", which no bracket can hold.
-std::string sqlColumnName(const std::string& name);
 
 }  // namespace kv::analyzer::syukei

@@ -100,7 +100,7 @@ class TodayBuild {
     std::string columns;
     for (const char* column : kStatisticsColumns) columns += (columns.empty() ? "" : ",") + std::string(column);
     std::string where;
-    for (const Key& key : keys_) where += (where.empty() ? "" : " AND ") + sqlColumnName(key.name) + " = ?";
+    for (const Key& key : keys_) where += (where.empty() ? "" : " AND ") + sqlName(key.name) + " = ?";
     lookup_ = db_.prepare("SELECT " + columns + " FROM " + name_ + " WHERE " + where);
     std::string values = "?";
     for (int i = 1; i < 4 + static_cast<int>(kStatisticsColumns.size()); ++i) values += ",?";
