@@ -8,13 +8,17 @@ namespace kv::db {
 namespace {
 
 int lastAttempts = 0;
+ErrorInfo lastError;
 
 }  // namespace
 
 int lastDBOpnAttempts() { return lastAttempts; }
 
+const ErrorInfo& lastDBOpnError() { return lastError; }
+
 ConnectionPtr DBOpn(const std::string& path, bool noCreate, const std::string& /*connect*/) {
   lastAttempts = 0;
+  lastError = {};
   for (;;) {
     ++lastAttempts;
     try {
@@ -22,10 +26,12 @@ ConnectionPtr DBOpn(const std::string& path, bool noCreate, const std::string& /
     } catch (const KvError& e) {
       if (e.number() == err::kDbFileNotFound && !noCreate) return DBOpc(path);
       if (isLockError(e.number()) && lastAttempts < kDBOpnAttempts) continue;  // at once, as another program's lock may be gone
+      lastError = e.info();
       errorLogger().error(e, "DBOpn");
       return nullptr;
     } catch (const std::exception& e) {
-      errorLogger().error(errorInfoOf(e), "DBOpn");
+      lastError = errorInfoOf(e);
+      errorLogger().error(lastError, "DBOpn");
       return nullptr;
     }
   }

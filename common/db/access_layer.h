@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/db/connection.h"
+#include "common/errors.h"
 #include "common/db/recordset.h"
 
 namespace kv {
@@ -24,6 +25,10 @@ ConnectionPtr DBOpn(const std::string& path, bool noCreate = false, const std::s
 inline constexpr int kDBOpnAttempts = 10;
 // Attempts the latest DBOpn call made (1 unless the file was locked).
 int lastDBOpnAttempts();
+// The error the latest DBOpn call failed with (number 0 when it opened the
+// file): a caller that has to say why it cannot go on tells a locked store
+// from a missing one.
+const ErrorInfo& lastDBOpnError();
 
 // Creates a new empty database and returns it open; errors under "DBOpc".
 ConnectionPtr DBOpc(const std::string& path);

@@ -28,10 +28,12 @@ long errorNumberFor(int sqliteCode) {
 SqlError sqlErrorFor(sqlite3* db, int sqliteCode, const std::string& sql) {
   const long number = errorNumberFor(sqliteCode);
   std::string description = db ? sqlite3_errmsg(db) : sqlite3_errstr(sqliteCode);
-  if (number == err::kReadOnly) {
-    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
-    description = std::string("データベース '") + (file ? file : "") + "' は読み取り専用のため、更新できません。";
-  }
+  // Whoever reads the error learns which file it was about: the store, a
+  // linked race database, a mirror.
+  const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+  const std::string named = std::string("データベース '") + (file ? file : "") + "' は";
+  if (number == err::kReadOnly) description = named + "読み取り専用のため、更新できません。";
+  if (number == err::kDbLocked) description = named + "他のユーザーが使用中です。";
   return SqlError(number, description, sql, sqliteCode);
 }
 

@@ -6,6 +6,24 @@
 #include "favorites/core/payout_lookup.h"
 
 namespace kv::favorites {
+namespace {
+
+// Blanks of either width, tabs and line ends.
+bool isBlank(std::string_view text) {
+  constexpr std::string_view kWideBlank = "\u3000";
+  while (!text.empty()) {
+    if (text.starts_with(kWideBlank)) {
+      text.remove_prefix(kWideBlank.size());
+    } else if (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n') {
+      text.remove_prefix(1);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string favoriteQueryFailure(const std::string& name) {
   return "【" + name + "】作成中エラーにエラーがありました。このお気に入りを削除して再度実行して下さい";
@@ -24,6 +42,14 @@ void writeMatches(db::Connection& db, const TrimmedCatalog& catalog, const Query
       return;
     }
     FavoriteCount& count = progress.favorites.emplace_back(FavoriteCount{favorite.name});
+    // A favorite without conditions would pick every runner of the card: it
+    // is reported and left out by both variants, whatever else they do with
+    // a query that fails, and the run goes on with the others.
+    if (isBlank(favorite.whereText)) {
+      count.failed = true;
+      errorLogger().error(ErrorInfo{err::kSqlError, favoriteQueryFailure(favorite.name)}, "funFavoCreate");
+      continue;
+    }
     // Opening the query is preparing it and reaching its first row; an error
     // there is written as the database layer writes a record set it cannot
     // open. Errors after the first row end the run.

@@ -97,6 +97,19 @@ TEST_F(FavoriteRecalcTest, OneGroupOnlyAndOnlyFavoritesWithResultsChange) {
   EXPECT_EQ(favorite("別グループ", "総件数"), "0");
 }
 
+// A recalculation over unchanged races stores what a complete run stores:
+// the favorite analysed and added again, every column the same but the time
+// of the write.
+TEST_F(FavoriteRecalcTest, RecalculatedFavoriteEqualsACompleteRun) {
+  store("完全", "G", {{"距離", 0, "1600,2000"}}, true, "コメント");
+  store("コメントなし", "G", {{"距離", 0, "1600,2000"}}, true);
+  const std::string complete = rows("お気に入り");
+  const auto outcome = subFavoRecalc(state, "", ui);
+  EXPECT_EQ(outcome.recalculated, 2);
+  db().Execute("update お気に入り set 登録日時 = '" + std::string(kOldStamp) + "'");
+  EXPECT_EQ(rows("お気に入り"), complete);
+}
+
 TEST_F(FavoriteRecalcTest, AFavoriteWhoseWhereTextCannotBeBuiltKeepsEverything) {
   storeGoodAndBroken();
   const std::string before = rows("お気に入り", "where 名称 = '壊れ'");

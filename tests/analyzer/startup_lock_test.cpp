@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/db/access_layer.h"
 #include "common/db/lock_wait.h"
 #include "common/db/raw_sql.h"
 #include "tests/analyzer/startup_fixture.h"
@@ -95,6 +96,45 @@ TEST_F(StartupLockTest, CancelWhileWaitingEndsWithoutChangingTheStore) {
     EXPECT_EQ(writer.release(), 0);
   }
   EXPECT_EQ(dumpStore(store), before);
+}
+
+// A store another program holds exclusively (nobody else can even read it),
+// at start-up and at the maintenance command: the compaction says it goes on
+// without, opening tries ten times, and the step that needed the store ends
+// naming it and the lock. The store is as it was.
+TEST_F(StartupLockTest, StoreHeldExclusivelyIsNamedAndLeftAsItWas) {
+  lockWait = std::chrono::seconds(1);
+  const std::string compactionRefused =
+      "データベースが使用されているために、最適化が実行できませんでした。\n最適化を行わずに処理を続行します。";
+  const std::string linksRefused = "他のプログラムがデータベースを使用中のため、リンクの再作成ができませんでした。\n（" + store +
+                                   "）\nリンクは前のままです。他のプログラムを終了してから、もう一度起動して下さい。";
+  for (const bool maintenance : {false, true}) {
+    SCOPED_TRACE(maintenance ? "maintenance command" : "start-up");
+    const std::string before = dumpStore(store);
+    AnalyzerState state;
+    Startup startup(state, ui, lockWait);
+    if (maintenance) {
+      ASSERT_TRUE(startup.Main().ok);  // the main window is up
+      // The command lets go of the store first; the other program takes it
+      // as soon as it can, before the command opens it again.
+      state.dbMain.reset();
+    }
+    ui.messages.clear();
+    {
+      HeldStore holder = hold(HeldStore::Mode::Exclusive, 120);
+      ASSERT_TRUE(holder.ready()) << holder.answer();
+      const bool ok = maintenance ? startup.mnuDB_Init() : startup.Main().ok;
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(db::lastDBOpnAttempts(), db::kDBOpnAttempts);
+      std::vector<std::string> texts;
+      for (const auto& m : ui.messages) texts.push_back(m.text);
+      EXPECT_TRUE(test::contains(texts, compactionRefused));
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.back(), linksRefused);
+      EXPECT_EQ(holder.release(), 0);
+    }
+    EXPECT_EQ(dumpStore(store), before);
+  }
 }
 
 }  // namespace

@@ -207,6 +207,29 @@ TEST_F(GeneratorRunTest, ViewerErrorKeepsTheRowsWrittenBeforeIt) {
   EXPECT_FALSE(f.db().inTransaction());
 }
 
+// A stored favorite without WHERE text (empty, blank or Null) is reported
+// and left out by both variants; the run goes on and writes the others.
+TEST_F(GeneratorRunTest, FavoriteWithoutWhereTextIsReportedAndTheRunGoesOn) {
+  const char* kBlanks[] = {"''", "'   '", "'\u3000 '", "Null"};
+  for (const char* blank : kBlanks) {
+    for (const bool server : {false, true}) {
+      SCOPED_TRACE(std::string(blank) + (server ? " server" : " viewer"));
+      f.db().Execute("DELETE FROM お気に入り");
+      f.db().Execute("DELETE FROM T本日のお気に入り");
+      errorLogger().reset();
+      f.addFavorite("A", "T競走馬データ.馬番 = '01'");
+      f.addFavorite("空", "");
+      f.addFavorite("C", "T競走馬データ.馬番 = '02'");
+      f.db().Execute(std::string("UPDATE お気に入り SET ＷＨＥＲＥ文 = ") + blank + " WHERE 名称 = '空'");
+      FakeProgress progress;
+      EXPECT_TRUE(server ? funFavoCreate(f.catalog, ServerRunSettings{}, progress) : funFavoCreate(f.viewer, f.ui));
+      EXPECT_THAT(f.rows("SELECT DISTINCT 名称 FROM T本日のお気に入り ORDER BY 名称"), ElementsAre("A", "C"));
+      EXPECT_THAT(errors(), ElementsAre("funFavoCreate: 【空】作成中エラーにエラーがありました。"
+                                        "このお気に入りを削除して再度実行して下さい"));
+    }
+  }
+}
+
 TEST_F(GeneratorRunTest, NoLateInfoModeMarksTheComment) {
   f.addNoLateInfoFavorite("省略あり", "T競走馬データ.馬番 = '01'", true);
   f.addNoLateInfoFavorite("省略なし", "T競走馬データ.馬番 = '02'", false);

@@ -1,8 +1,10 @@
-// kvtest_store_holder STORE read|write RELEASE_FILE SECONDS
+// kvtest_store_holder STORE read|write|exclusive RELEASE_FILE SECONDS
 // Opens the store as the suite's programs do, begins a read transaction (and
 // reads お気に入り) or a write transaction (and inserts a favorite), prints
 // "ready" and holds it until RELEASE_FILE exists or SECONDS have passed.
-// A write is rolled back, so the store is as it was before.
+// A write is rolled back, so the store is as it was before. "exclusive" is a
+// write that holds the file itself locked, as a program that opened the
+// store exclusively does: nobody else can even read it meanwhile.
 
 #include <unistd.h>
 
@@ -20,7 +22,8 @@ int main(int argc, char** argv) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::stol(argv[4]));
   try {
     auto db = kv::db::Connection::open(store);
-    if (mode == "write") {
+    if (mode == "exclusive") kv::db::executeRaw(db->handle(), "PRAGMA locking_mode = EXCLUSIVE");
+    if (mode == "write" || mode == "exclusive") {
       db->BeginTrans();
       db->Execute("INSERT INTO お気に入り (名称, グループ名) VALUES ('保持中', '保持中')");
     } else {
@@ -31,7 +34,7 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
     while (!std::filesystem::exists(release) && std::chrono::steady_clock::now() < until) ::usleep(10000);
-    if (mode == "write")
+    if (mode == "write" || mode == "exclusive")
       db->Rollback();
     else
       kv::db::executeRaw(db->handle(), "COMMIT");

@@ -1,6 +1,6 @@
 #pragma once
 // Another program holding the store: kvtest_store_holder started on it with a
-// read or a write transaction open. The transaction is held until release()
+// read or a write transaction open, or holding it exclusively. The transaction is held until release()
 // (or the object's end), or until `seconds` have passed, whichever is first.
 
 #include <cstdio>
@@ -13,12 +13,12 @@ namespace kv::test {
 
 class HeldStore {
  public:
-  enum class Mode { Read, Write };
+  enum class Mode { Read, Write, Exclusive };
 
   HeldStore(const std::string& holder, const std::string& store, Mode mode, int seconds)
       : releaseFile_(store + ".release") {
     const std::string command = shellQuoted(holder) + " " + shellQuoted(store) + " " +
-                                (mode == Mode::Write ? "write" : "read") + " " + shellQuoted(releaseFile_) + " " +
+                                modeWord(mode) + " " + shellQuoted(releaseFile_) + " " +
                                 std::to_string(seconds);
     pipe_ = ::popen(command.c_str(), "r");
     char line[256] = {};
@@ -44,6 +44,14 @@ class HeldStore {
   }
 
  private:
+  static const char* modeWord(Mode mode) {
+    switch (mode) {
+      case Mode::Write: return "write";
+      case Mode::Exclusive: return "exclusive";
+      default: return "read";
+    }
+  }
+
   std::string releaseFile_;
   FILE* pipe_ = nullptr;
   std::string answer_;

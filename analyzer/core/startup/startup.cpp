@@ -131,7 +131,7 @@ StartupResult Startup::Main(const std::function<void()>& showMainWindow) {
       if (db::GetRegdata(store, "DBDir") != state_.velk.strDBDir) state_.catalog.intInitSkip = false;
 
       if (state_.catalog.intInitSkip) {
-        state_.dbMain = db::DBOpn(store);
+        state_.dbMain = openStore();
       } else {
         subDB_Init();
         result.initialised = true;
@@ -283,8 +283,7 @@ void Startup::subDB_Link() {
     }
 
     // One transaction: the links are re-made all together or not at all.
-    store = db::DBOpn(c.strDBName);
-    if (!store) throw KvError(err::kDbFileNotFound, "データベース（" + c.strDBName + "）を開けません");
+    store = openStore();
     {
       db::Transaction transaction = beginWrite(*store);
       for (const Link& link : links) db::TBLink(*store, link.source, link.table);
@@ -297,6 +296,16 @@ void Startup::subDB_Link() {
     if (kvError && db::isLockError(kvError->number())) endLocked(*kvError, "subDB_Link", "リンクの再作成", "リンク");
     fail(e, "subDB_Link");
   }
+}
+
+db::ConnectionPtr Startup::openStore() {
+  const std::string& path = state_.catalog.strDBName;
+  if (db::ConnectionPtr store = db::DBOpn(path)) return store;
+  // A store another program holds is reported as such by the step that
+  // needed it; anything else as a store that cannot be opened.
+  const ErrorInfo& why = db::lastDBOpnError();
+  if (db::isLockError(why.number)) throw KvError(why.number, why.description);
+  throw KvError(err::kDbFileNotFound, "データベース（" + path + "）を開けません");
 }
 
 bool Startup::probe(const std::string& sql) {
@@ -380,9 +389,7 @@ void Startup::registerAddIns() {
 void Startup::subDB_Set() {
   try {
     label("アドイン管理登録中です");
-    state_.dbMain = db::DBOpn(state_.catalog.strDBName);
-    if (!state_.dbMain)
-      throw KvError(err::kDbFileNotFound, "データベース（" + state_.catalog.strDBName + "）を開けません");
+    state_.dbMain = openStore();
     // One transaction: a failure leaves the schema and the add-in rows as
     // they were, never half-registered.
     db::Transaction transaction = beginWrite(*state_.dbMain);

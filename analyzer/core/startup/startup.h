@@ -77,6 +77,9 @@ class Startup {
   void readColorSettings();
   void upgradeSchema();
   void registerAddIns();
+  // The store opened for a step of start-up; KvError with the lock's own
+  // number when another program holds it, so the step names it.
+  db::ConnectionPtr openStore();
   bool probe(const std::string& sql);
 
   AnalyzerState& state_;
