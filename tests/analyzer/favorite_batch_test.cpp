@@ -162,6 +162,28 @@ TEST_F(FavoriteBatchTest, HostileCommentsAndAuthorsSurviveExportAndImport) {
             "逃げ馬,良馬場のみ|山田,太郎\n");
 }
 
+TEST_F(FavoriteBatchTest, NamesTheFilesCannotHoldAreRefusedWithTheirReason) {
+  const struct {
+    std::string args, reason;
+  } cases[] = {
+      {"--name " + shellQuoted("改\n行"), "お気に入りの名称に改行は使えません"},
+      {"--name " + shellQuoted("𠮷野家"), "「𠮷」は Shift_JIS (CP932) で表せない"},
+      {"--name N --group " + shellQuoted(std::string(51, 'g')), "グループ名「" + std::string(51, 'g') + "」は長すぎます"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(run("--favorite-add cond.kvb " + c.args), 3);
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+  }
+  EXPECT_EQ(query("select count(*) from お気に入り"), "0\n");
+  // What the files hold is taken as it stands.
+  ASSERT_EQ(run("--favorite-add cond.kvb --name " + shellQuoted("x'); --\t\"]%_＇") + " --group " +
+                shellQuoted(std::string(50, 'g'))),
+            0)
+      << err;
+  EXPECT_EQ(query("select 名称 || '|' || グループ名 from お気に入り"), "x'); --\t\"]%_＇|" + std::string(50, 'g') + "\n");
+}
+
 TEST_F(FavoriteBatchTest, BadArgumentsAndAMissingImportFile) {
   EXPECT_EQ(run("--favorite-add cond.kvb"), 2);
   EXPECT_NE(err.find("--name"), std::string::npos);

@@ -48,9 +48,9 @@ bool favoAddOnClose(AnalyzerState& state, AnalysisWindowModel& window, FavoriteD
 // comment, author, time stamp and the dialog's group, flag and colour.
 // Clears the window's changed flag. False when the overwrite was declined
 // (nothing written). A name, group or author that favoriteTextProblem
-// refuses throws FavoriteTextError, and a condition set whose WHERE text cannot be built throws
-// WhereBuildError before anything is asked or written; store failures throw
-// (SqlError); the caller reports them.
+// refuses throws FavoriteTextError, and a condition set whose WHERE text
+// cannot be built throws WhereBuildError, before anything is asked or
+// written; store failures throw (SqlError); the caller reports them.
 bool subFavoAdd(AnalyzerState& state, AnalysisWindowModel& window, const FavoriteDialogValues& values, Ui& ui);
 
 }  // namespace kv::analyzer

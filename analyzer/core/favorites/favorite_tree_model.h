@@ -105,10 +105,11 @@ class FavoriteTreeModel {
   bool Tree_DragDrop(int favorite, int target);
 
   // OK in the current mode. Add mode refuses a blank name (kBlankName) or
-  // one favoriteTextProblem refuses, and stays. Organize mode writes its deletions, renames,
-  // moves and flags in one transaction (nothing is written when one fails,
-  // the failure goes to the error log under "OKButton_Click" and the dialog
-  // stays). Export mode leaves the where text in exportWhere.
+  // one favoriteTextProblem refuses, and stays. Organize mode writes its
+  // deletions, renames, moves and flags in one transaction (nothing is
+  // written when one fails, the failure goes to the error log under
+  // "OKButton_Click" and the dialog stays). Export mode leaves the where
+  // text in exportWhere.
   DialogClose OKButton_Click(db::Connection& store, Ui& ui);
   void CancelButton_Click() { values_.strFavoName.clear(); }
   // Double click in open mode on a node without children: as OK.
