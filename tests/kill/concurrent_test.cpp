@@ -54,10 +54,11 @@ TEST_F(ConcurrentTest, ViewerGeneratesWhileTheAnalyzerImportsFavorites) {
     ASSERT_NE(complete, imported.end()) << name;
     EXPECT_TRUE(sameFavorite(favorite, complete->second)) << "incomplete: " << name;
   }
-  if (generateCode != 0)
+  if (generateCode != 0) {
     EXPECT_NE(folder.outputOf("viewer.txt").find(folder.store()), std::string::npos) << folder.outputOf("viewer.txt");
-  else
+  } else {
     EXPECT_NE(fingerprintOf(folder.store(), kTodayMatches), killTemplate().fingerprint(kTodayMatches));
+  }
 }
 
 struct BusyCase {
@@ -77,7 +78,9 @@ TEST_P(BusyStoreTest, CommandGoesThroughOrSaysWhy) {
     HeldStore holder(KV_STORE_HOLDER_BIN, folder.store(), c.hold, 120);
     ASSERT_TRUE(holder.ready()) << holder.answer();
     EXPECT_EQ(folder.runToEnd(Program::Analyzer, c.command), c.exitCode) << folder.output();
-    if (c.namesTheStore) EXPECT_NE(folder.output().find(folder.store()), std::string::npos) << folder.output();
+    if (c.namesTheStore) {
+      EXPECT_NE(folder.output().find(folder.store()), std::string::npos) << folder.output();
+    }
     EXPECT_EQ(holder.release(), 0);
   }
   EXPECT_EQ(integrityOf(folder.store()), "ok");

@@ -141,6 +141,7 @@ bool KillFolderTemplate::build() {
   }
   if (mirrorCommand().size() > 1 && !run(Program::Analyzer, mirrorCommand())) return false;
 
+  for (const char* table : {kTodayMatches, kTodayTally, kPastMarkTable}) fingerprints_[table] = fingerprintOf(store(), table);
   favorites_ = favoritesOf(store()).value_or(Favorites{});
   if (favorites_.size() != static_cast<std::size_t>(kFavoritesAnalysed * (1 + kCopiesOfEach))) {
     failure_ = "the template store holds " + std::to_string(favorites_.size()) + " favorites";

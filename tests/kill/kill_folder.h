@@ -47,7 +47,9 @@ class KillFolderTemplate {
   bool hasSessionBus() const;
 
   const Favorites& favorites() const { return favorites_; }
-  std::string fingerprint(const std::string& table) const { return fingerprintOf(store(), table); }
+  // The fingerprint of one of the tables the commands replace, as the
+  // template holds it (read once: the mark statistics are large).
+  const std::string& fingerprint(const std::string& table) const { return fingerprints_.at(table); }
   std::string store() const { return dir_.file("app/KVAnalyze.mdb"); }
   std::map<std::string, std::string> mirrorFingerprints() const { return mirrorFingerprintsIn(dir_.file("cache")); }
   const TempDir& dir() const { return dir_; }
@@ -62,6 +64,7 @@ class KillFolderTemplate {
   TempDir dir_;
   std::string failure_;
   Favorites favorites_;
+  std::map<std::string, std::string> fingerprints_;
   std::string pastDate_, todayRaceKey_;
 };
 
@@ -75,6 +78,7 @@ class KillFolder {
   KillFolder(const KillFolderTemplate& from, bool compactsAtStart);
 
   std::string store() const { return dir_.file("app/KVAnalyze.mdb"); }
+  std::string compactionWorkFile() const { return dir_.file("app/KVAnalyzeWK.MDB"); }
   // What the last program run printed.
   std::string output() const;
 

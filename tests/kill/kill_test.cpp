@@ -73,6 +73,7 @@ const std::vector<Scenario>& scenarios() {
 
 struct Tally {
   int iterations = 0, killed = 0, integrityFailures = 0, lostFavorites = 0, partialTables = 0, failedStarts = 0;
+  int compactionsCut = 0;  // kills that left the compaction's work file behind
   std::vector<std::string> notes;
 };
 
@@ -124,8 +125,15 @@ class KillTest : public ::testing::TestWithParam<Scenario> {
       return;
     }
     checkStore(s, reference, folder, tally, where);
-    // The next start of the analyzer takes the store as the kill left it.
+    const bool compactionCut = fs::exists(folder.compactionWorkFile());
+    if (compactionCut) ++tally.compactionsCut;
+    // The next start of the analyzer takes the store as the kill left it
+    // (and keeps a work file left behind under a dated name).
     const int code = folder.runToEnd(Program::Analyzer, {"--init"});
+    if (compactionCut && fs::exists(folder.compactionWorkFile())) {
+      ++tally.failedStarts;
+      tally.notes.push_back(where + "the work file of the cut compaction is still there after start-up");
+    }
     if (code != 0) {
       ++tally.failedStarts;
       tally.notes.push_back(where + "start-up after the kill ended with " + std::to_string(code) + ":\n" +
@@ -209,7 +217,8 @@ TEST_P(KillTest, StoreSurvivesAKillAtAnyPoint) {
   std::cout << "KILL " << s.name << " iterations=" << tally.iterations << " killed=" << tally.killed
             << " integrity_failures=" << tally.integrityFailures << " lost_favorites=" << tally.lostFavorites
             << " partial=" << tally.partialTables << " failed_starts=" << tally.failedStarts
-            << " complete_run_ms=" << reference.duration.count() / 1000 << std::endl;
+            << " complete_run_ms=" << reference.duration.count() / 1000 << " compactions_cut=" << tally.compactionsCut
+            << std::endl;
   for (const auto& note : tally.notes) ADD_FAILURE() << note;
 }
 
