@@ -111,9 +111,16 @@ std::string pathHash(const std::string& text) {
   return hex;
 }
 
+// A folder whose permissions allow nobody to write counts as read-only even
+// for a user that access() lets through anyway (root): it was made read-only
+// on purpose, and the mirror goes to the cache.
 bool folderWritable(const std::string& file) {
-  std::string folder = fs::path(absoluteOf(file)).parent_path().string();
-  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+  const fs::path folder = fs::path(absoluteOf(file)).parent_path();
+  std::error_code error;
+  const fs::perms perms = fs::status(folder, error).permissions();
+  if (error) return false;
+  const auto anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return (perms & anyWrite) != fs::perms::none && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 std::string withThousands(long n) {

@@ -283,7 +283,6 @@ TEST_F(JetMirrorTest, SameNameInAnotherFolderGetsAnotherCachedMirror) {
 }
 
 TEST_F(JetMirrorTest, ReadOnlyFolderMirrorsIntoTheCache) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: every folder is writable, the cache is never needed";
   const std::string velk = fs::path(source).parent_path().string();
   fs::permissions(velk, fs::perms::owner_read | fs::perms::owner_exec);
   db::MirrorResult result = db::updateMirror(source, &ui);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/db/connection.h"
+#include "common/db/jet_mirror_format.h"
 #include "common/text/cp932.h"
 #include "tests/support/app_folder.h"
 
@@ -237,7 +238,12 @@ std::map<std::string, std::string> mirrorFingerprintsIn(const std::string& cache
     const std::string path = entry.path().string();
     std::string fingerprint = integrityOf(path);
     if (fingerprint == "ok")
-      for (const std::string& table : tablesOf(path)) fingerprint += " " + table + ": " + fingerprintOf(path, table);
+      for (const std::string& table : tablesOf(path)) {
+        // Two complete builds differ only in when they were made.
+        const bool info = table == kv::db::jetmirror::kInfoTable;
+        const std::string where = info ? std::string("key <> '") + kv::db::jetmirror::kKeyCreated + "'" : "";
+        fingerprint += " " + table + ": " + fingerprintOf(path, table, where);
+      }
     mirrors[name] = fingerprint;
   }
   return mirrors;

@@ -92,10 +92,10 @@ bool sameFavorite(const FavoriteColumns& a, const FavoriteColumns& b) {
   return withoutStamp(a) == withoutStamp(b);
 }
 
-std::string fingerprintOf(const std::string& path, const std::string& table) {
+std::string fingerprintOf(const std::string& path, const std::string& table, const std::string& where) {
   Database db(path);
   if (!db.ok()) return "cannot open: " + db.error();
-  const auto rows = db.rows("SELECT * FROM " + quotedName(table));
+  const auto rows = db.rows("SELECT * FROM " + quotedName(table) + (where.empty() ? "" : " WHERE " + where));
   if (!rows) return "";
   std::vector<std::string> lines;
   for (const auto& row : *rows) {

@@ -26,7 +26,7 @@ bool sameFavorite(const FavoriteColumns& a, const FavoriteColumns& b);
 
 // Row count and a hash of every row of the table in a fixed order; "" when
 // the table does not exist.
-std::string fingerprintOf(const std::string& path, const std::string& table);
+std::string fingerprintOf(const std::string& path, const std::string& table, const std::string& where = {});
 
 // The tables of a database file other than SQLite's own.
 std::vector<std::string> tablesOf(const std::string& path);
