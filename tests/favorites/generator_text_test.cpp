@@ -40,9 +40,9 @@ TEST(RaceSymbols, CourseNamesAndMarks) {
       {"0", "消"}, {"1", "◎"}, {"2", "○"}, {"3", "▲"}, {"4", "注"}, {"5", "△"}, {"6", "▽"},
       {"9", "　"}, {"", "　"}, {" ", "　"}, {"7", "　"}, {"11", "　"}};
   for (const auto& [code, symbol] : marks) EXPECT_EQ(markSymbol(code), symbol) << "code 「" << code << "」";
-  EXPECT_EQ(gekisouSymbol("1"), "☆");
-  EXPECT_EQ(gekisouSymbol("0"), "　");
-  EXPECT_EQ(gekisouSymbol(""), "　");
+  EXPECT_STREQ(gekisouSymbol("1"), "☆");
+  EXPECT_STREQ(gekisouSymbol("0"), "　");
+  EXPECT_STREQ(gekisouSymbol(""), "　");
 }
 
 TEST(TallyList, NamesInOrderJoinedByComma) {
