@@ -248,15 +248,23 @@ struct DamagedSource {
   const char* message;       // expected in the error line
 };
 
-class KvMdbMirrorDamaged : public ::testing::TestWithParam<DamagedSource> {};
+class KvMdbMirrorDamaged : public ::testing::TestWithParam<DamagedSource> {
+ protected:
+  // A copy of the data fixture cut as the case says; empty without the fixture.
+  std::string damagedSource() {
+    const std::string fixture = jetFixture(kData);
+    if (fixture.empty()) return {};
+    const std::string source = copyFixture(fixture, folder.path(), "velk_data.mdb");
+    std::filesystem::resize_file(source, GetParam().keepBytes);
+    return source;
+  }
+  TempDir folder;
+};
 
 TEST_P(KvMdbMirrorDamaged, FailsNamingTheFileAndWritesNoMirror) {
   const DamagedSource& c = GetParam();
-  const std::string fixture = jetFixture(kData);
-  if (fixture.empty()) GTEST_SKIP() << missingFixtureMessage(kData);
-  TempDir folder;
-  const std::string source = copyFixture(fixture, folder.path(), "velk_data.mdb");
-  std::filesystem::resize_file(source, c.keepBytes);
+  const std::string source = damagedSource();
+  if (source.empty()) GTEST_SKIP() << missingFixtureMessage(kData);
   const std::string mirror = folder.file("m.sqlite");
   ToolRun run = runTool({source, mirror});
   EXPECT_EQ(run.exitCode, 3);
@@ -276,11 +284,8 @@ std::size_t openDescriptors() {
 // fuzz target does, must not run out of descriptors.
 TEST_P(KvMdbMirrorDamaged, RefusedInProcessReleasesTheFile) {
   const DamagedSource& c = GetParam();
-  const std::string fixture = jetFixture(kData);
-  if (fixture.empty()) GTEST_SKIP() << missingFixtureMessage(kData);
-  TempDir folder;
-  const std::string source = copyFixture(fixture, folder.path(), "velk_data.mdb");
-  std::filesystem::resize_file(source, c.keepBytes);
+  const std::string source = damagedSource();
+  if (source.empty()) GTEST_SKIP() << missingFixtureMessage(kData);
   mdbmirror::setLibmdbEncodings();
   const std::size_t before = openDescriptors();
   for (int i = 0; i < 3; ++i) {
