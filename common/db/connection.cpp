@@ -15,6 +15,11 @@
 namespace kv::db {
 namespace {
 
+// SQLite keeps no allocation statistics: they take one lock around every
+// allocation of every connection, which two connections scanning at once
+// would fight over. Set before SQLite starts (when the program loads).
+const int kNoMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 // Opening looks at the file once with this short wait: a commit of another
 // program is over by then, a program holding the file for longer is
 // reported as such (the caller decides whether to try again).
@@ -49,13 +54,19 @@ Connection::Connection(sqlite3* db, std::string path)
 
 Connection::~Connection() { Close(); }
 
-std::shared_ptr<Connection> Connection::open(const std::string& path) {
+std::shared_ptr<Connection> Connection::open(const std::string& path) { return open(path, false); }
+
+std::shared_ptr<Connection> Connection::openReader(const std::string& path) { return open(path, true); }
+
+std::shared_ptr<Connection> Connection::open(const std::string& path, bool reader) {
   if (!fileExists(path))
     throw SqlError(err::kDbFileNotFound, "ファイル '" + path + "' が見つかりません。", "", SQLITE_CANTOPEN);
-  const bool writable = isWritableFile(path);
+  const bool writable = !reader && isWritableFile(path);
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(sqliteUri(path, writable ? "" : "mode=ro").c_str(), &raw,
-                                 (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI, nullptr);
+                                 (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI |
+                                     (reader ? SQLITE_OPEN_NOMUTEX : 0),
+                                 nullptr);
   std::shared_ptr<Connection> connection(new Connection(raw, path));
   checkOpened(raw, rc, path);
   sqlite3_extended_result_codes(raw, 1);

@@ -31,6 +31,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // write fails with 3027 naming the file. The file is never changed by
   // opening it.
   static std::shared_ptr<Connection> open(const std::string& path);
+  // The same store opened read-only for one thread: the connection takes
+  // no lock of its own around each call, so a scan reading beside another
+  // connection pays nothing for threads it does not share.
+  static std::shared_ptr<Connection> openReader(const std::string& path);
   // Creates a new empty database (3204 when the file exists, 3044 when its
   // folder cannot hold it).
   static std::shared_ptr<Connection> create(const std::string& path);
@@ -77,6 +81,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   Connection(sqlite3* db, std::string path);
+  static std::shared_ptr<Connection> open(const std::string& path, bool reader);
   void attachLinkedTables();
   // The statement in SQLite's dialect; each text is translated once.
   const std::string& translate(const std::string& sql);
