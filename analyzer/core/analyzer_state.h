@@ -4,6 +4,7 @@
 // (its analysis kind, its grids) lives in that window's model, so that windows
 // open side by side never change each other.
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -27,6 +28,15 @@ struct AnalyzerState {
   std::string strHensaMdb;      // strAppPath + "/KVHensaD.mdb", set when linking
   std::string strUser;          // author name; " " when none was registered
   db::ConnectionPtr dbMain;     // the one connection to the store
+  // Large analysis scans read the later races on a second, read-only
+  // connection (ScanRows); 1 keeps every scan on dbMain. The connection is
+  // kept, its page caches warm, while dbMain is the one it was opened beside.
+  int scanConnections = 2;
+  // Below this many races (about two years) the second connection costs
+  // more than it saves.
+  long scanSplitMinRaces = 6000;
+  db::ConnectionPtr scanReader;
+  std::weak_ptr<db::Connection> scanReaderBeside;
   ColorSettings colors;
   // List-layout items the catalog does not know that the user has been told
   // about ("layout\titem"): each is shown once per run of the program.

@@ -69,10 +69,10 @@ TEST(PairBetGenerated, BoxUmarenMatchesPlainSqlOverThePayoutTable) {
 
   // The scan's records.
   const std::string statement = funSqlCreateUma(g.state, window, 1);
-  db::Statement prepared = g.state.dbMain->prepare(statement);
-  ASSERT_TRUE(prepared.step());
+  ScanRows rows(g.state, g.ui, statement, RunnerColumns::PairBet);
+  ASSERT_TRUE(rows.next());
   PairScanOptions options;
-  PairBetScan scan(g.state, g.ui, prepared, options);
+  PairBetScan scan(g.state, g.ui, rows, options);
   ASSERT_TRUE(scan.run());
   const auto& umaren = collectionOf(scan.counter().collections(), UmarenBet::Umaren).records();
   ASSERT_EQ(umaren.size(), 1u);

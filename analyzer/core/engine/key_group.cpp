@@ -47,15 +47,14 @@ const std::string& KeyGroup::labelOf(std::size_t i, const RunnerRow& row) {
     return key.lastLabel;
   }
   const int type = row.columnType(key.column);
-  sqlite3_stmt* s = row.handle();
   if (key.hasLast && type == key.lastType) {
     switch (type) {
       case SQLITE_NULL: return key.lastLabel;
       case SQLITE_INTEGER:
-        if (sqlite3_column_int64(s, key.column) == key.lastInteger) return key.lastLabel;
+        if (row.integerAt(key.column) == key.lastInteger) return key.lastLabel;
         break;
       case SQLITE_FLOAT:
-        if (sqlite3_column_double(s, key.column) == key.lastReal) return key.lastLabel;
+        if (row.realAt(key.column) == key.lastReal) return key.lastLabel;
         break;
       default:
         if (row.textAt(key.column) == key.lastText) return key.lastLabel;
@@ -63,8 +62,8 @@ const std::string& KeyGroup::labelOf(std::size_t i, const RunnerRow& row) {
   }
   key.hasLast = true;
   key.lastType = type;
-  if (type == SQLITE_INTEGER) key.lastInteger = sqlite3_column_int64(s, key.column);
-  if (type == SQLITE_FLOAT) key.lastReal = sqlite3_column_double(s, key.column);
+  if (type == SQLITE_INTEGER) key.lastInteger = row.integerAt(key.column);
+  if (type == SQLITE_FLOAT) key.lastReal = row.realAt(key.column);
   if (type == SQLITE_TEXT || type == SQLITE_BLOB) key.lastText.assign(row.textAt(key.column));
   key.lastLabel = labelers_[i].label(row.value(key.column));
   return key.lastLabel;

@@ -11,6 +11,7 @@
 #include "analyzer/core/engine/payout_lookup.h"
 #include "analyzer/core/engine/result_row_writer.h"
 #include "analyzer/core/engine/runner_row.h"
+#include "analyzer/core/engine/scan_rows.h"
 #include "analyzer/core/engine/statistics.h"
 #include "analyzer/core/files/analysis_history.h"
 #include "analyzer/core/list/runner_list.h"
@@ -30,12 +31,12 @@ struct RaceFlags {
 
 class SingleHorseScan {
  public:
-  SingleHorseScan(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, db::Statement& statement)
+  SingleHorseScan(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, ScanRows& rows)
       : state_(state),
         window_(window),
         ui_(ui),
-        statement_(statement),
-        row_(statement),
+        rows_(rows),
+        row_(rows.row()),
         keys_(state, window, row_),
         list_(state, window.vaSpread4),
         oddsNotice_(ui) {}
@@ -51,8 +52,8 @@ class SingleHorseScan {
   AnalyzerState& state_;
   AnalysisWindowModel& window_;
   Ui& ui_;
-  db::Statement& statement_;
-  RunnerRow row_;
+  ScanRows& rows_;
+  RunnerRow& row_;
   KeyGroup keys_;
   RunnerListWriter list_;
   MissingOddsNotice oddsNotice_;
@@ -85,7 +86,8 @@ bool SingleHorseScan::run() {
     } catch (const KvError& e) {
       errorLogger().error(e, kProcedure);
     }
-  } while (statement_.step());
+  } while (rows_.next());
+  if (rows_.cancelled()) return false;
 
   try {
     keys_.labelAverages(group_.runs);
@@ -171,12 +173,16 @@ bool subKekkaHyouji(AnalyzerState& state, AnalysisWindowModel& window, Ui& ui, c
                     bool silent) {
   try {
     requireDbMain(state);
-    db::Statement prepared = state.dbMain->prepare(statement);
-    if (!prepared.step()) {
+    std::vector<std::string> keyColumns;  // the order clause's keys, as the result names them
+    for (const std::string& slot : window.txtKomoku)
+      if (!slot.empty()) keyColumns.push_back(slot);
+    ScanRows rows(state, ui, statement, RunnerColumns::SingleHorse, keyColumns, !window.chkSeigen);
+    if (!rows.next()) {
+      if (rows.cancelled()) return false;
       if (!silent) ui.msgBox({kNoData, MsgButtons::OK, MsgIcon::None, {}, true});
       return false;
     }
-    SingleHorseScan scan(state, window, ui, prepared);
+    SingleHorseScan scan(state, window, ui, rows);
     return scan.run();
   } catch (const KvError& e) {
     errorLogger().error(e, kProcedure);

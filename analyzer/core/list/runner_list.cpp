@@ -55,7 +55,7 @@ void RunnerListWriter::putLabel(long col, long r, RangeLabeler& labeler, const R
   switch (row.columnType(column)) {
     case SQLITE_INTEGER:
       if (labeler.labelsAsText() && list.format(col, r).isNumeric()) {
-        list.setNumber(col, r, static_cast<double>(sqlite3_column_int64(row.handle(), column)));
+        list.setNumber(col, r, static_cast<double>(row.integerAt(column)));
         return;
       }
       [[fallthrough]];

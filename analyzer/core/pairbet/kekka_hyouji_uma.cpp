@@ -50,8 +50,9 @@ bool subKekkaHyoujiUma(AnalyzerState& state, PairBetWindowModel& window, Ui& ui,
   try {
     requireDbMain(state);
     const bool box = window.optSyurui == 1;
-    db::Statement prepared = state.dbMain->prepare(statement);
-    if (!prepared.step()) {
+    ScanRows rows(state, ui, statement, RunnerColumns::PairBet);
+    if (!rows.next()) {
+      if (rows.cancelled()) return false;
       ui.msgBox({kNoData, MsgButtons::OK, MsgIcon::None, {}, true});
       return false;
     }
@@ -64,7 +65,7 @@ bool subKekkaHyoujiUma(AnalyzerState& state, PairBetWindowModel& window, Ui& ui,
         return funSqlCreateUmaRace(state, window, raceKey, horseNo, 0);
       };
     }
-    PairBetScan scan(state, ui, prepared, std::move(options));
+    PairBetScan scan(state, ui, rows, std::move(options));
     if (!scan.run()) return false;
 
     Grid& grid = window.vaSpread2;

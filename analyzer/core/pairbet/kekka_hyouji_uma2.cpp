@@ -79,8 +79,9 @@ bool subKekkaHyoujiUma2(AnalyzerState& state, AnalysisWindowModel& window, Ui& u
     requireDbMain(state);
     PairScanOptions options;
     options.mode = modeOfKind(kind);
-    db::Statement prepared = state.dbMain->prepare(statement);
-    if (!prepared.step()) {
+    ScanRows rows(state, ui, statement, RunnerColumns::PairBet, {}, !window.chkSeigen);
+    if (!rows.next()) {
+      if (rows.cancelled()) return false;
       if (!silent) ui.msgBox({kNoData, MsgButtons::OK, MsgIcon::None, {}, true});
       return false;
     }
@@ -109,7 +110,7 @@ bool subKekkaHyoujiUma2(AnalyzerState& state, AnalysisWindowModel& window, Ui& u
 
     window.vaSpread1.setVisible(false);
     window.vaSpread4.setVisible(false);
-    PairBetScan scan(state, ui, prepared, std::move(options));
+    PairBetScan scan(state, ui, rows, std::move(options));
     if (!scan.run()) return false;
 
     const std::vector<std::string> keyNames = [&] {

@@ -18,7 +18,7 @@ bool isExcluded(const RunnerRow& row) {
 // 着順 as a 16-bit whole number; Null (no finish) reads as 0 and never hits.
 int finishOf(const RunnerRow& row) {
   const int column = row.column(RunnerField::Finish);
-  if (row.columnType(column) == SQLITE_INTEGER) return sqlite3_column_int(row.handle(), column);
+  if (row.columnType(column) == SQLITE_INTEGER) return static_cast<int>(row.integerAt(column));
   const auto number = row.numberAt(column);
   if (!number) return 0;
   const double rounded = std::nearbyint(*number);
@@ -30,12 +30,12 @@ int finishOf(const RunnerRow& row) {
 
 }  // namespace
 
-PairBetScan::PairBetScan(AnalyzerState& state, Ui& ui, db::Statement& statement, PairScanOptions options)
+PairBetScan::PairBetScan(AnalyzerState& state, Ui& ui, ScanRows& rows, PairScanOptions options)
     : state_(state),
       ui_(ui),
-      statement_(statement),
+      rows_(rows),
       options_(std::move(options)),
-      row_(statement, RunnerColumns::PairBet),
+      row_(rows.row()),
       payouts_(row_),
       counter_(static_cast<int>(std::min<std::size_t>(options_.keyNames.size(), kUmarenMaxKeys))) {
   if (counter_.keyCount() > 0 && options_.mode != PairScanMode::PartnerKeyFlow)
@@ -64,8 +64,8 @@ bool PairBetScan::run() {
     } catch (const KvError& e) {
       errorLogger().error(e, options_.procedure);
     }
-  } while (statement_.step());
-  return true;
+  } while (rows_.next());
+  return !rows_.cancelled();
 }
 
 void PairBetScan::appendToList(const RunnerRow& row) {

@@ -12,6 +12,7 @@
 
 #include "analyzer/core/analyzer_state.h"
 #include "analyzer/core/engine/runner_row.h"
+#include "analyzer/core/engine/scan_rows.h"
 #include "analyzer/core/list/runner_list.h"
 #include "analyzer/core/pairbet/pair_bet_analysis.h"
 #include "analyzer/core/pairbet/pair_bet_counter.h"
@@ -45,9 +46,9 @@ struct PairScanOptions {
 
 class PairBetScan {
  public:
-  // statement stands on its first row. Throws SqlError when a column the
-  // scan reads is missing.
-  PairBetScan(AnalyzerState& state, Ui& ui, db::Statement& statement, PairScanOptions options);
+  // rows stand on their first row. Throws SqlError when a column the scan
+  // reads is missing.
+  PairBetScan(AnalyzerState& state, Ui& ui, ScanRows& rows, PairScanOptions options);
   ~PairBetScan();
 
   // Reads every row from the current one on. False when cancelled.
@@ -67,9 +68,9 @@ class PairBetScan {
 
   AnalyzerState& state_;
   Ui& ui_;
-  db::Statement& statement_;
+  ScanRows& rows_;
   PairScanOptions options_;
-  RunnerRow row_;
+  RunnerRow& row_;
   PairPayouts payouts_;
   std::optional<PairKeyReader> keys_;
   std::optional<RunnerListWriter> list_;

@@ -74,7 +74,7 @@ std::int32_t PairPayouts::payoutOf(int bet, std::string_view combination) const 
     if (row_->textAt(comboColumn) != combination) continue;
     const int payoutColumn = columns.payout[static_cast<std::size_t>(i)];
     if (row_->columnType(payoutColumn) == SQLITE_NULL) return 0;
-    return static_cast<std::int32_t>(sqlite3_column_int64(row_->handle(), payoutColumn));
+    return static_cast<std::int32_t>(row_->integerAt(payoutColumn));
   }
   return 0;
 }
