@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -96,6 +98,28 @@ BenchAnalyzer::~BenchAnalyzer() {
   state.dbMain.reset();
   std::error_code ec;
   fs::remove_all(root_, ec);
+}
+
+void Ratio::print(const char* what, double limit) const {
+  std::printf("%-60s floor %7.3f s  measured %7.3f s  ratio %.3f (target <= %.2f)", what, floor, measured,
+              measured / floor, limit);
+  if (oneConnection < 1e9) std::printf("  one connection %.3f s (%.3f)", oneConnection, oneConnection / floor);
+  std::printf("\n");
+}
+
+Ratio compareToFloor(BenchAnalyzer& b, const std::string& sql, const std::function<void()>& measured,
+                     bool alsoOneConnection) {
+  Ratio r;
+  for (int run = 0; run < 3; ++run) {
+    r.floor = std::min(r.floor, seconds([&] { stepEveryColumn(*b.state.dbMain, sql); }));
+    r.measured = std::min(r.measured, seconds(measured));
+    if (alsoOneConnection) {
+      b.state.scanConnections = 1;
+      r.oneConnection = std::min(r.oneConnection, seconds(measured));
+      b.state.scanConnections = 2;
+    }
+  }
+  return r;
 }
 
 }  // namespace kv::bench

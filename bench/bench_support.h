@@ -27,6 +27,21 @@ double cpuSeconds(const std::function<void()>& work);
 // read as what it holds. Returns the row count.
 std::size_t stepEveryColumn(db::Connection& db, const std::string& sql);
 
+// Best-of-three times of a floor and of the code measured against it, and
+// of the same code with every scan kept on one connection when that was
+// measured too.
+struct Ratio {
+  double floor = 1e9, measured = 1e9, oneConnection = 1e9;
+  void print(const char* what, double limit) const;
+};
+
+class BenchAnalyzer;
+// Floor (`sql` stepped with every column read) and `measured` alternating,
+// best of three each, so both see the same caches; with alsoOneConnection
+// `measured` also runs with the analyzer's scans on one connection.
+Ratio compareToFloor(BenchAnalyzer& b, const std::string& sql, const std::function<void()>& measured,
+                     bool alsoOneConnection = false);
+
 // An analyzer as the user starts it, on an app folder of its own in the
 // temporary folder: the catalog and KVHensaD.mdb from `data`, the initial
 // store from this program's folder, VELK.INI naming `data`, then start-up

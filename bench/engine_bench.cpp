@@ -10,8 +10,10 @@
 //   --list-only: one unlimited runner list (for a profiler)
 //
 // Prints, each the best of three runs:
-//   - subBunseki without keys over all runs (list limited to 2000) / floor
-//   - subBunseki with the keys 開催場所 and a range-kind-3 distance / its floor
+//   - subBunseki without keys over all runs (list limited to 2000) / floor,
+//     and the same with the scan kept on one connection
+//   - subBunseki with the keys 開催場所 and a range-kind-3 distance / its
+//     floor, and the same on one connection
 //   - the runner list without the limit / floor, and the peak resident memory
 //   - the layout list of 2000 runs with a ten-column layout, in seconds
 // with the connection as the database layer opens it, and the floor again
@@ -89,22 +91,10 @@ void tuneConnection(kv::db::Connection& db) {
   }
 }
 
-struct Ratio {
-  double floor = 1e9, engine = 1e9;
-  void print(const char* what, double limit) const {
-    std::printf("%-52s floor %7.3f s  engine %7.3f s  ratio %.3f (target <= %.2f)\n", what, floor, engine,
-                engine / floor, limit);
-  }
-};
+using kv::bench::Ratio;
 
-// Best of three, floor and engine alternating so both see the same caches.
-Ratio compare(Bench& b, const std::string& sql, const std::function<void()>& engine) {
-  Ratio r;
-  for (int run = 0; run < 3; ++run) {
-    r.floor = std::min(r.floor, seconds([&] { kv::bench::stepEveryColumn(*b.state.dbMain, sql); }));
-    r.engine = std::min(r.engine, seconds(engine));
-  }
-  return r;
+Ratio compare(Bench& b, const std::string& sql, const std::function<void()>& engine, bool alsoOneConnection = false) {
+  return kv::bench::compareToFloor(b, sql, engine, alsoOneConnection);
 }
 
 void addTenColumnLayout(kv::db::Connection& db) {
@@ -178,7 +168,7 @@ int main(int argc, char** argv) {
   compare(b, allRuns, [&] {
     auto w = b.window(true);
     b.analyse(w);
-  }).print("subBunseki, no keys, list of 2000", 1.15);
+  }, true).print("subBunseki, no keys, list of 2000", 0.6);
 
   // 2. Two keys: the course and a distance in given ranges.
   auto keyed = b.window(true);
@@ -189,7 +179,7 @@ int main(int argc, char** argv) {
   compare(b, keyedSql, [&] {
     auto w = keyed;
     b.analyse(w);
-  }).print("subBunseki, keys 開催場所 + 距離 (kind 3)", 1.2);
+  }, true).print("subBunseki, keys 開催場所 + 距離 (kind 3)", 0.7);
 
   // 3. The runner list without the limit, and the memory it takes.
   long peakKiB = 0;
@@ -200,7 +190,7 @@ int main(int argc, char** argv) {
       resetPeak();
       const long before = statusKiB("VmRSS:");
       auto w = b.window(false);
-      r.engine = std::min(r.engine, seconds([&] { b.analyse(w); }));
+      r.measured = std::min(r.measured, seconds([&] { b.analyse(w); }));
       std::printf("  runner list rows %ld, resident before %ld MiB, peak during %ld MiB, grid %.1f MiB\n",
                   w.vaSpread4.rowCount(), before / 1024, statusKiB("VmHWM:") / 1024,
                   static_cast<double>(w.vaSpread4.memoryBytes()) / 1048576.0);

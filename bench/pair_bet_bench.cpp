@@ -9,8 +9,9 @@
 //
 // Prints:
 //   - BOX (kind 1) of the three most favoured runners of every race, no keys,
-//     runner list limited to 2000 rows: time / floor of its base statement
-//     (and the same with the unlimited runner list, for information)
+//     runner list limited to 2000 rows: time / floor of its base statement,
+//     and the same with the scan kept on one connection (and with the
+//     unlimited runner list, for information)
 //   - flow (kind 2) with the favourite of every race as axis (favorite
 //     "一番人気") and every other runner as partner: time / floor of its base
 //     statement, with the number of axis runners and whether the partner
@@ -59,21 +60,10 @@ struct Bench : kv::bench::BenchAnalyzer {
   bool analyse(ka::AnalysisWindowModel& w) { return ka::subBunseki(state, w, ui, true); }
 };
 
-struct Ratio {
-  double floor = 1e9, engine = 1e9;
-  void print(const char* what, double limit) const {
-    std::printf("%-60s floor %7.3f s  analysis %7.3f s  ratio %.3f (target <= %.2f)\n", what, floor, engine,
-                engine / floor, limit);
-  }
-};
+using kv::bench::Ratio;
 
-Ratio compare(Bench& b, const std::string& sql, const std::function<void()>& analysis) {
-  Ratio r;
-  for (int run = 0; run < 3; ++run) {
-    r.floor = std::min(r.floor, seconds([&] { kv::bench::stepEveryColumn(*b.state.dbMain, sql); }));
-    r.engine = std::min(r.engine, seconds(analysis));
-  }
-  return r;
+Ratio compare(Bench& b, const std::string& sql, const std::function<void()>& analysis, bool alsoOneConnection = false) {
+  return kv::bench::compareToFloor(b, sql, analysis, alsoOneConnection);
 }
 
 std::string cell(const kv::Grid& grid, const char* title, long row) {
@@ -117,7 +107,7 @@ int main(int argc, char** argv) {
   compare(b, boxSql, [&] {
     auto w = b.window(1, topThree, true);
     b.analyse(w);
-  }).print("BOX, top three of every race, no keys, list of 2000", 1.3);
+  }, true).print("BOX, top three of every race, no keys, list of 2000", 0.8);
   compare(b, boxSql, [&] {
     auto w = b.window(1, topThree, false);
     b.analyse(w);
