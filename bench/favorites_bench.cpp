@@ -172,6 +172,7 @@ bool measure(ScriptedUi& ui) {
     struct QuietPolicy : favorites::GenerationPolicy {
       bool beginFavorite(const std::string&) override { return true; }
       void runnerWritten(const favorites::WrittenRace&) override {}
+      bool watchesRunners() const override { return false; }
       bool skipsFailedFavorite() const override { return true; }
     } policy;
     favorites::GenerationProgress progress;
