@@ -13,6 +13,16 @@ namespace {
 // The payouts of the run under way on this thread.
 thread_local PayoutLookup* currentPayouts = nullptr;
 
+// The runner asked for last: its place payout is asked for right after its
+// win payout.
+struct LastRunner {
+  const PayoutLookup* payouts = nullptr;
+  std::string raceKey;
+  std::optional<std::string> number;
+  RunnerPayouts result;
+};
+thread_local LastRunner lastRunner;
+
 // An argument's text, as sqlite3_column_text gives a column's ("" for Null).
 std::string_view textOf(sqlite3_value* value) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
@@ -20,8 +30,7 @@ std::string_view textOf(sqlite3_value* value) {
 }
 
 void courseFunction(sqlite3_context* context, int, sqlite3_value** args) {
-  const std::string name = courseName(textOf(args[0]));
-  sqlite3_result_text64(context, name.data(), name.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  sqlite3_result_text(context, courseNameText(textOf(args[0])), -1, SQLITE_STATIC);
 }
 
 void markFunction(sqlite3_context* context, int, sqlite3_value** args) {
@@ -43,8 +52,14 @@ void payoutFunction(sqlite3_context* context, int, sqlite3_value** args) {
   const std::string_view raceKey = textOf(args[1]);
   const std::optional<std::string_view> number =
       sqlite3_value_type(args[2]) == SQLITE_NULL ? std::nullopt : std::optional(textOf(args[2]));
-  const RunnerPayouts payouts = currentPayouts->forRunner(raceKey, number);
-  sqlite3_result_int64(context, place ? payouts.place : payouts.win);
+  LastRunner& last = lastRunner;
+  if (last.payouts != currentPayouts || last.raceKey != raceKey || last.number != number) {
+    last.result = currentPayouts->forRunner(raceKey, number);
+    last.payouts = currentPayouts;
+    last.raceKey = raceKey;
+    last.number = number ? std::optional<std::string>(*number) : std::nullopt;
+  }
+  sqlite3_result_int64(context, place ? last.result.place : last.result.win);
 }
 
 void define(sqlite3* db, const char* name, int argc, int flags, void (*function)(sqlite3_context*, int, sqlite3_value**)) {
@@ -64,8 +79,12 @@ RunnerFunctions::RunnerFunctions(db::Connection& db, PayoutLookup& payouts) : pr
   define(raw, "kv_favorite_gekisou", 1, SQLITE_DETERMINISTIC, gekisouFunction);
   define(raw, "kv_favorite_payout", 3, 0, payoutFunction);
   currentPayouts = &payouts;
+  lastRunner = {};
 }
 
-RunnerFunctions::~RunnerFunctions() { currentPayouts = previous_; }
+RunnerFunctions::~RunnerFunctions() {
+  currentPayouts = previous_;
+  lastRunner = {};
+}
 
 }  // namespace kv::favorites
