@@ -30,11 +30,14 @@ bool isBlank(std::string_view text) {
   return true;
 }
 
-// A WHERE text with a word that can name result columns by position or
-// bring in other result columns: the INSERT's select list has other values
-// at some positions than the query's, so such a favorite is written row by
-// row. (A plain search: a word inside a quoted value only costs speed.)
-bool mayUseResultColumns(std::string_view whereText) {
+// A WHERE text the INSERT … SELECT could read otherwise than the query:
+// a word that can name result columns by position or bring in other result
+// columns (the INSERT's select list has other values at some positions),
+// or the table being written (the INSERT reads its whole SELECT before it
+// writes, the query saw its favorite's earlier rows). Such a favorite is
+// written row by row. A plain search: a word inside a quoted value only
+// costs speed.
+bool needsRowByRow(std::string_view whereText) {
   auto contains = [&](std::string_view word) {
     for (std::size_t i = 0; i + word.size() <= whereText.size(); ++i) {
       std::size_t k = 0;
@@ -43,7 +46,8 @@ bool mayUseResultColumns(std::string_view whereText) {
     }
     return false;
   };
-  return contains("order") || contains("group") || contains("union");
+  return contains("order") || contains("group") || contains("union") ||
+         whereText.find(kMatchTable) != std::string_view::npos;
 }
 
 // Everything one run's favorites share.
@@ -64,7 +68,7 @@ class MatchRun {
   // One statement for all the favorite's rows. False, with nothing written,
   // when the favorite is to be written row by row instead.
   bool writeInOneStatement(const FavoriteRow& favorite, FavoriteCount& count, GenerationProgress& progress) {
-    if (mayUseResultColumns(favorite.whereText)) return false;
+    if (needsRowByRow(favorite.whereText)) return false;
     db::Statement insert;
     try {
       insert = db_.prepare(builder_.insertQuery(favorite.whereText));

@@ -55,8 +55,8 @@ std::string favoriteQueryFailure(const std::string& name);
 // are written by one INSERT … SELECT (FavoriteQueryBuilder::insertQuery)
 // with the same values, in the same order, as its query stepped row by row
 // would give them; a WHERE text that may name result columns by position
-// (ORDER BY, GROUP BY, UNION) or that the INSERT cannot run is written row
-// by row, so that what happens then is what always happened. When the run
+// (ORDER BY, GROUP BY, UNION), that reads T本日のお気に入り itself or that
+// the INSERT cannot run is written row by row, so that what happens then is what always happened. When the run
 // starts on an empty T本日のお気に入り its indexes are built at the end
 // (deferred_indexes.h).
 //

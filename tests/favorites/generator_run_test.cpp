@@ -405,11 +405,13 @@ class RecordingPolicy : public GenerationPolicy {
 // the same rows with the same row ids, values and storage types, the same
 // rows shown, counts and errors. Among them: a bare name the query knows as
 // one of its result columns, an ORDER BY by position, an error at the first
-// row and one after the first row (iif of a text that is no number).
+// row and one after the first row (iif of a text that is no number), and a
+// WHERE text that reads the rows written before it.
 TEST_F(GeneratorRunTest, OneStatementPerFavoriteWritesWhatRowByRowWrites) {
   const std::vector<std::vector<std::pair<std::string, std::string>>> kCases = {
       {{"A", "T競走馬データ.馬番 = '01'"}, {"B", "T番組データ.距離 = 1600"}, {"C", "T直前情報データ.直前オッズ指数 > 50"}},
-      {{"開催", "開催場所 = '05'"}, {"R", "Ｒ = '11' AND 騎手印 = '1'"}, {"並び", "T競走馬データ.馬番 <> '02' ORDER BY 2 DESC, 7"}},
+      {{"開催", "開催場所 = '05'"}, {"R", "Ｒ = '11' AND 騎手印 = '1'"}, {"並び", "T競走馬データ.馬番 <> '02' ORDER BY 2 DESC, 7"},
+       {"自分", "NOT EXISTS (SELECT 1 FROM T本日のお気に入り AS t WHERE t.馬番 = T競走馬データ.馬番 AND t.名称 = 'R')"}},
       {{"A", "T競走馬データ.馬番 = '01'"}, {"最初から", "iif(T競走馬データ.馬名, 1, 0) = 1"}, {"C", "T番組データ.距離 = 1600"}},
       {{"A", "T競走馬データ.馬番 = '01'"}, {"途中で", "iif(iif(T競走馬データ.馬番 = '01', '1', 'x'), 1, 0) = 1"},
        {"C", "T番組データ.距離 = 1600"}},
