@@ -12,8 +12,9 @@
 // 20 rows per favorite) and broad ones (the editor's whole default ranges:
 // more than half of the card per favorite). For each it prints, the best of
 // five rounds, the generator's time, the floor's time and their ratio, in
-// processor time (the machine may be shared) and in wall-clock time, and
-// once where the generator's time goes.
+// processor time (the machine may be shared) and in wall-clock time, once
+// where the generator's time goes, and whether its rows are those written
+// row by row.
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +59,19 @@ std::vector<std::string> splitFields(const std::string& text) {
 std::string firstRow(db::Connection& store, const std::string& query, int column) {
   auto rs = store.openSnapshot(query);
   return rs->eof() || column >= rs->fieldCount() ? std::string() : db::toText(rs->field(column));
+}
+
+// Every row of T本日のお気に入り in row order: row id, and each value with
+// its storage type.
+std::string matchRows(db::Connection& store) {
+  db::Statement all = store.prepare("SELECT rowid, * FROM T本日のお気に入り ORDER BY rowid");
+  std::string text;
+  while (all.step()) {
+    for (int i = 0; i < all.columnCount(); ++i)
+      text += std::to_string(sqlite3_column_type(all.handle(), i)) + ":" + all.columnText(i) + "|";
+    text += "\n";
+  }
+  return text;
 }
 
 enum class Mix { Narrow, Broad };
@@ -172,6 +186,7 @@ bool measure(ScriptedUi& ui) {
     struct QuietPolicy : favorites::GenerationPolicy {
       bool beginFavorite(const std::string&) override { return true; }
       void runnerWritten(const favorites::WrittenRace&) override {}
+      bool watchesRunners() const override { return false; }
       bool skipsFailedFavorite() const override { return true; }
     } policy;
     favorites::GenerationProgress progress;
@@ -187,6 +202,18 @@ bool measure(ScriptedUi& ui) {
     const double commit = cpuSeconds([&] { store.CommitTrans(); });
     std::printf("breakdown (processor time): deletion %.3f s, matches %.3f s, tally %.3f s, commit %.3f s\n", deletion,
                 matches, tally, commit);
+
+    // The rows against those the favorites give written row by row (rolled
+    // back): row ids, values and storage types.
+    const std::string written = matchRows(store);
+    store.BeginTrans();
+    store.Execute(favorites::viewerDeleteStatement("", {}));
+    favorites::GenerationProgress rowByRow;
+    favorites::writeMatches(store, session.catalog, {}, false, rows, policy, rowByRow,
+                            favorites::MatchWriting::RowByRow);
+    const bool same = matchRows(store) == written;
+    store.Rollback();
+    std::printf("  rows the same as written row by row: %s\n", same ? "yes" : "NO");
   }
   std::printf("  %ld rows written\n", written);
   std::printf("  processor time: generator %.3f s, floor (the queries stepped alone, %ld rows) %.3f s, ratio %.2f "

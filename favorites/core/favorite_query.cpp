@@ -4,6 +4,7 @@
 
 #include "common/catalog/renaming.h"
 #include "common/db/sql_literal.h"
+#include "favorites/core/match_writer.h"
 
 namespace kv::favorites {
 
@@ -30,6 +31,29 @@ const std::string& matchSelectList() {
                                   "T直前情報データ.直前パドック指数 AS 直前パドック指数," +
                                   "T直前情報データ.直前馬具変更情報 AS 直前馬具変更情報," +
                                   "T成績データ.着順 AS 着順 ";
+  return text;
+}
+
+const std::string& matchInsertSelectList() {
+  static const std::string text = std::string("SELECT ") + "T番組データ.年月日 AS 年月日, " +
+                                  "kv_favorite_course(left(T番組データ.レースキー,2)), " +
+                                  "mid(T番組データ.レースキー,7,2) AS Ｒ, " +
+                                  "T番組データ.レースキー AS レースキー, " +
+                                  "T競走馬データ.競走成績キー AS 競走成績キー, " +
+                                  "T競走馬データ.血統登録番号 AS 血統登録番号, " +
+                                  "T競走馬データ.馬番 AS 馬番," + "T競走馬データ.馬名 AS 馬名," +
+                                  "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, " +
+                                  "kv_favorite_mark(T競走馬データ.騎手印), kv_favorite_mark(T競走馬データ.情報印), " +
+                                  "kv_favorite_mark(T競走馬データ.ＱＰＴ印), kv_favorite_mark(T競走馬データ.総合印), " +
+                                  "kv_favorite_gekisou(T競走馬データ.激走印), " +
+                                  "T競走馬データ.基準オッズ AS 基準オッズ," +
+                                  "T競走馬データ.基準人気順位 AS 基準人気順位," +
+                                  "T直前情報データ.直前オッズ指数 AS 直前オッズ指数," +
+                                  "T直前情報データ.直前パドック指数 AS 直前パドック指数," +
+                                  "T直前情報データ.直前馬具変更情報 AS 直前馬具変更情報," +
+                                  "T成績データ.着順 AS 着順, " +
+                                  "kv_favorite_payout(0, T番組データ.レースキー, T競走馬データ.馬番), " +
+                                  "kv_favorite_payout(1, T番組データ.レースキー, T競走馬データ.馬番) ";
   return text;
 }
 
@@ -75,7 +99,16 @@ std::string FavoriteQueryBuilder::tableExpression(std::string_view whereText) co
 }
 
 std::string FavoriteQueryBuilder::query(std::string_view whereText) const {
-  std::string text = matchSelectList() + " FROM " + tableExpression(whereText) + " WHERE ";
+  return queryWith(matchSelectList(), whereText);
+}
+
+std::string FavoriteQueryBuilder::insertQuery(std::string_view whereText) const {
+  // The INSERT's own words stay out of the renaming of past-date mode.
+  return matchInsertColumns() + queryWith(matchInsertSelectList(), whereText);
+}
+
+std::string FavoriteQueryBuilder::queryWith(const std::string& selectList, std::string_view whereText) const {
+  std::string text = selectList + " FROM " + tableExpression(whereText) + " WHERE ";
   auto cardFilters = [&] {
     if (!scope_.course.empty()) text += " AND left(T番組データ.レースキー,2) = " + sqlQuoted(scope_.course);
     if (!scope_.race.empty()) text += " AND right(T番組データ.レースキー,2) = " + sqlQuoted(scope_.race);

@@ -22,6 +22,15 @@ enum class MatchColumn : int {
 
 // "SELECT T番組データ.年月日 AS 年月日, … T成績データ.着順 AS 着順 ".
 const std::string& matchSelectList();
+// The select list that writes a favorite's rows in one statement: the values
+// of T本日のお気に入り in its column order (matchInsertColumns()), taken
+// from the same expressions as matchSelectList(), with the course name, the
+// mark symbols and the payouts from the functions of runner_functions.h and
+// the favorite's own columns as parameters ?9 … ?21. Only the columns that
+// pass unchanged keep their names (AS …), so a WHERE text naming one of the
+// others by its bare name is refused by the engine instead of meaning
+// something else.
+const std::string& matchInsertSelectList();
 // "((T番組データ INNER JOIN T競走馬データ …) LEFT JOIN T払戻情報データ …) LEFT JOIN T成績データ … ".
 const std::string& matchTableChain();
 
@@ -42,12 +51,16 @@ class FavoriteQueryBuilder {
 
   // The whole statement for one favorite's WHERE text (today's names).
   std::string query(std::string_view whereText) const;
+  // The INSERT … SELECT that writes the favorite's rows: the same table
+  // expression and conditions under matchInsertSelectList().
+  std::string insertQuery(std::string_view whereText) const;
 
   // The payout row of one race ("?" for the race key), in the names the
   // date mode reads.
   std::string payoutQuery() const;
 
  private:
+  std::string queryWith(const std::string& selectList, std::string_view whereText) const;
   // Today's names to past ones in past-date mode; unchanged in today mode.
   std::string inModeNames(std::string text) const;
 

@@ -7,12 +7,9 @@
 namespace kv::favorites {
 namespace {
 
-constexpr const char* kInsertMatch =
-    "INSERT INTO T本日のお気に入り (年月日, 開催場所, Ｒ, レースキー, 競走成績キー, 血統登録番号, 馬番, 馬名, "
-    "グループ名, 名称, 総件数, １着件数, ２着件数, ３着件数, 着外件数, 勝率, 連対率, 複勝率, 単回収率, 複回収率, "
-    "コメント, 騎手印, 情報印, ＱＰＴ印, 総合印, 激走印, 基準オッズ, 基準人気順位, 直前オッズ指数, "
-    "直前パドック指数, 直前馬具変更情報, 着順, 単勝払戻, 複勝払戻) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+// One row's values: the runner's columns and the favorite's (9 … 21).
+constexpr const char* kInsertValues =
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 // Parameter positions of the INSERT.
 enum Parameter : int {
@@ -50,20 +47,31 @@ void copyColumn(sqlite3_stmt* insert, int parameter, sqlite3_stmt* row, MatchCol
 
 }  // namespace
 
-MatchWriter::MatchWriter(db::Connection& db, PayoutLookup& payouts, bool noLateInfoMode)
-    : insert_(db.prepare(kInsertMatch)), payouts_(payouts), noLateInfoMode_(noLateInfoMode) {}
-
-void MatchWriter::beginFavorite(const FavoriteRow& favorite) {
-  sqlite3_reset(insert_.handle());
-  insert_.bind(kGroup, favorite.group);
-  bindStatic(insert_.handle(), kName, favorite.name);
-  for (std::size_t i = 0; i < favorite.statistics.size(); ++i)
-    insert_.bind(kFirstStatistic + static_cast<int>(i), favorite.statistics[i]);
-  if (noLateInfoMode_)
-    bindStatic(insert_.handle(), kComment, favorite.lateInfoOmitted ? kNoLateInfoComment : " ");
-  else
-    insert_.bind(kComment, favorite.comment);
+const std::string& matchInsertColumns() {
+  static const std::string text =
+      "INSERT INTO T本日のお気に入り (年月日, 開催場所, Ｒ, レースキー, 競走成績キー, 血統登録番号, 馬番, 馬名, "
+      "グループ名, 名称, 総件数, １着件数, ２着件数, ３着件数, 着外件数, 勝率, 連対率, 複勝率, 単回収率, 複回収率, "
+      "コメント, 騎手印, 情報印, ＱＰＴ印, 総合印, 激走印, 基準オッズ, 基準人気順位, 直前オッズ指数, "
+      "直前パドック指数, 直前馬具変更情報, 着順, 単勝払戻, 複勝払戻) ";
+  return text;
 }
+
+void bindFavoriteColumns(db::Statement& statement, const FavoriteRow& favorite, bool noLateInfoMode) {
+  sqlite3_reset(statement.handle());
+  statement.bind(kGroup, favorite.group);
+  bindStatic(statement.handle(), kName, favorite.name);
+  for (std::size_t i = 0; i < favorite.statistics.size(); ++i)
+    statement.bind(kFirstStatistic + static_cast<int>(i), favorite.statistics[i]);
+  if (noLateInfoMode)
+    bindStatic(statement.handle(), kComment, favorite.lateInfoOmitted ? kNoLateInfoComment : " ");
+  else
+    statement.bind(kComment, favorite.comment);
+}
+
+MatchWriter::MatchWriter(db::Connection& db, PayoutLookup& payouts, bool noLateInfoMode)
+    : insert_(db.prepare(matchInsertColumns() + kInsertValues)), payouts_(payouts), noLateInfoMode_(noLateInfoMode) {}
+
+void MatchWriter::beginFavorite(const FavoriteRow& favorite) { bindFavoriteColumns(insert_, favorite, noLateInfoMode_); }
 
 WrittenRace MatchWriter::write(const db::Statement& runner) {
   using C = MatchColumn;

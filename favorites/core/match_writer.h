@@ -12,6 +12,16 @@
 
 namespace kv::favorites {
 
+// "INSERT INTO T本日のお気に入り (年月日, … 複勝払戻) ": the columns in the
+// order both ways of writing give their values.
+const std::string& matchInsertColumns();
+
+// Binds a favorite's own columns (グループ名, 名称, the ten statistics and
+// コメント, or in no-late-info mode the comment that says whether it left out
+// the just-before-race items) to parameters 9 … 21 of either statement. The
+// favorite must outlive the statement's next steps.
+void bindFavoriteColumns(db::Statement& statement, const FavoriteRow& favorite, bool noLateInfoMode);
+
 // What the progress of a run shows of a written row.
 struct WrittenRace {
   std::string date;    // 年月日

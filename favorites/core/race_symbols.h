@@ -9,6 +9,8 @@ namespace kv::favorites {
 
 // "01" 札幌 … "10" 小倉; any other code gives "".
 std::string courseName(std::string_view courseCode);
+// The same name as a constant text.
+const char* courseNameText(std::string_view courseCode);
 
 // Mark codes of 騎手印, 情報印, ＱＰＴ印 and 総合印: "0" 消, "1" ◎, "2" ○,
 // "3" ▲, "4" 注, "5" △, "6" ▽; anything else (a blank, an empty or missing

@@ -24,6 +24,7 @@ class ViewerPolicy : public GenerationPolicy {
     return true;
   }
   void runnerWritten(const WrittenRace&) override {}
+  bool watchesRunners() const override { return false; }
   bool skipsFailedFavorite() const override { return true; }
 
  private:

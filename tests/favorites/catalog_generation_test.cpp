@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "analyzer/core/conditions/condition_columns.h"
@@ -15,6 +16,10 @@
 #include "common/db/sql_literal.h"
 #include "common/log/error_logger.h"
 #include "common/ui/scripted_ui.h"
+#include "common/db/transaction.h"
+#include "favorites/core/favorite_row.h"
+#include "favorites/core/match_generation.h"
+#include "favorites/core/run_statements.h"
 #include "favorites/core/viewer_generator.h"
 #include "favorites/core/viewer_startup.h"
 #include "tests/support/started_analyzer.h"
@@ -167,6 +172,46 @@ TEST_F(CatalogGenerationTest, EveryItemThisRunAndPreviousRunInPastDateMode) {
   EXPECT_EQ(dates->text("日"), bench->lastPastDay);
   dates->MoveNext();
   EXPECT_TRUE(dates->eof());
+}
+
+// Every catalog item's favorite, written by one statement each, gives what
+// writing it row by row gives: the same rows with the same row ids, values
+// and storage types, in both date modes.
+TEST_F(CatalogGenerationTest, OneStatementPerFavoriteWritesWhatRowByRowWrites) {
+  ViewerSession viewer;
+  ScriptedUi viewerUi;
+  ASSERT_TRUE(openViewerStore(viewer, viewerUi, "1.0.0").ok);
+  db::Connection& store = *viewer.store;
+  const std::vector<FavoriteRow> favorites = readFavorites(store, favoritesStatement(false), false);
+  struct Quiet : GenerationPolicy {
+    bool beginFavorite(const std::string&) override { return true; }
+    void runnerWritten(const WrittenRace&) override {}
+    bool skipsFailedFavorite() const override { return true; }
+  } policy;
+  for (const DateMode mode : {DateMode::Today, DateMode::PastDate}) {
+    QueryScope scope;
+    scope.dateMode = mode;
+    const std::string& day = bench->lastPastDay;
+    scope.chosenDate = day.substr(0, 4) + "/" + day.substr(4, 2) + "/" + day.substr(6, 2);
+    auto written = [&](MatchWriting writing) {
+      db::Transaction transaction(store);
+      store.Execute("DELETE FROM T本日のお気に入り");
+      GenerationProgress progress;
+      writeMatches(store, viewer.catalog, scope, false, favorites, policy, progress, writing);
+      std::string rows;
+      db::Statement all = store.prepare("SELECT rowid, * FROM T本日のお気に入り ORDER BY rowid");
+      while (all.step()) {
+        for (int i = 0; i < all.columnCount(); ++i)
+          rows += std::to_string(sqlite3_column_type(all.handle(), i)) + ":" + all.columnText(i) + "|";
+        rows += "\n";
+      }
+      transaction.rollback();
+      return rows;
+    };
+    const std::string rowByRow = written(MatchWriting::RowByRow);
+    EXPECT_GT(std::count(rowByRow.begin(), rowByRow.end(), '\n'), 1000);
+    EXPECT_TRUE(written(MatchWriting::OneStatement) == rowByRow) << (mode == DateMode::Today ? "today" : "past date");
+  }
 }
 
 // The batch command on the same app folder: one line per favorite and the

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
+#include "common/db/transaction.h"
+#include "favorites/core/favorite_row.h"
 #include "favorites/core/match_generation.h"
+#include "favorites/core/run_statements.h"
 #include "favorites/core/server_run.h"
 #include "favorites/core/viewer_generator.h"
 #include "common/text/utf8_chars.h"
@@ -368,6 +372,104 @@ TEST_F(GeneratorRunTest, ServerWithoutStoreDoesNothing) {
   FakeProgress progress;
   EXPECT_FALSE(funFavoCreate(catalog, ServerRunSettings{}, progress));
   EXPECT_FALSE(std::filesystem::exists(catalog.strDBName));
+  EXPECT_THAT(errors(), ElementsAre());
+}
+
+
+// What one run of writeMatches leaves: the table, the errors, the rows the
+// policy was shown, the counts, and the error that ended the run.
+struct WritingOutcome {
+  std::string table, errors, runners, counts, ending;
+  bool operator==(const WritingOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const WritingOutcome& o) {
+  return out << o.table << "errors: " << o.errors << "\nrunners: " << o.runners << "\ncounts: " << o.counts
+             << "\nending: " << o.ending;
+}
+
+class RecordingPolicy : public GenerationPolicy {
+ public:
+  explicit RecordingPolicy(bool skips) : skips_(skips) {}
+  bool beginFavorite(const std::string&) override { return true; }
+  void runnerWritten(const WrittenRace& race) override { runners += race.date + " " + race.course + " " + race.race + ";"; }
+  bool skipsFailedFavorite() const override { return skips_; }
+  std::string runners;
+
+ private:
+  bool skips_;
+};
+
+// The favorites written by one statement each give what writing them row by
+// row gives, in either variant's handling of errors and in both date modes:
+// the same rows with the same row ids, values and storage types, the same
+// rows shown, counts and errors. Among them: a bare name the query knows as
+// one of its result columns, an ORDER BY by position, an error at the first
+// row and one after the first row (iif of a text that is no number), and a
+// WHERE text that reads the rows written before it.
+TEST_F(GeneratorRunTest, OneStatementPerFavoriteWritesWhatRowByRowWrites) {
+  const std::vector<std::vector<std::pair<std::string, std::string>>> kCases = {
+      {{"A", "T競走馬データ.馬番 = '01'"}, {"B", "T番組データ.距離 = 1600"}, {"C", "T直前情報データ.直前オッズ指数 > 50"}},
+      {{"開催", "開催場所 = '05'"}, {"R", "Ｒ = '11' AND 騎手印 = '1'"}, {"並び", "T競走馬データ.馬番 <> '02' ORDER BY 2 DESC, 7"},
+       {"自分", "NOT EXISTS (SELECT 1 FROM T本日のお気に入り AS t WHERE t.馬番 = T競走馬データ.馬番 AND t.名称 = 'R')"}},
+      {{"A", "T競走馬データ.馬番 = '01'"}, {"最初から", "iif(T競走馬データ.馬名, 1, 0) = 1"}, {"C", "T番組データ.距離 = 1600"}},
+      {{"A", "T競走馬データ.馬番 = '01'"}, {"途中で", "iif(iif(T競走馬データ.馬番 = '01', '1', 'x'), 1, 0) = 1"},
+       {"C", "T番組データ.距離 = 1600"}},
+  };
+  int index = 0;
+  for (const auto& favorites : kCases) {
+    f.db().Execute("DELETE FROM お気に入り");
+    for (const auto& [name, where] : favorites) f.addFavorite(name, where);
+    const std::vector<FavoriteRow> rows = readFavorites(f.db(), favoritesStatement(false), false);
+    for (const DateMode mode : {DateMode::Today, DateMode::PastDate}) {
+      for (const bool skips : {true, false}) {
+        auto outcome = [&](MatchWriting writing) {
+          errorLogger().reset();
+          WritingOutcome o;
+          RecordingPolicy policy(skips);
+          GenerationProgress progress;
+          QueryScope scope;
+          scope.dateMode = mode;
+          scope.chosenDate = "2024/12/21";
+          db::Transaction transaction(f.db());
+          f.db().Execute("DELETE FROM T本日のお気に入り");
+          try {
+            writeMatches(f.db(), f.catalog, scope, false, rows, policy, progress, writing);
+          } catch (const std::exception& e) {
+            o.ending = e.what();
+          }
+          o.table = f.dump("T本日のお気に入り");
+          for (const auto& e : errors()) o.errors += e + "\n";
+          o.runners = policy.runners;
+          for (const auto& c : progress.favorites) o.counts += c.name + ":" + std::to_string(c.rows) + (c.failed ? "!" : "") + " ";
+          transaction.rollback();
+          return o;
+        };
+        const WritingOutcome rowByRow = outcome(MatchWriting::RowByRow);
+        EXPECT_EQ(outcome(MatchWriting::OneStatement), rowByRow)
+            << "case " << index << (mode == DateMode::Today ? " today" : " past date") << (skips ? " viewer" : " server");
+        if (index == 0 && mode == DateMode::Today) EXPECT_NE(rowByRow.runners, "") << "the case writes rows";
+      }
+    }
+    ++index;
+  }
+}
+
+// A run on an empty table builds its indexes again at the end: the same
+// definitions, the index in step with the rows; a run that keeps other rows
+// keeps the index as it is.
+TEST_F(GeneratorRunTest, IndexesOfTheMatchTableStayAsDefined) {
+  addThreeFavorites();
+  const auto schema = f.rows("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = 'T本日のお気に入り' ORDER BY name");
+  ASSERT_EQ(schema.size(), 2u);
+  for (const std::string& raceKey : {std::string(), std::string(kTokyo11)}) {
+    f.viewer.settings.raceKey = raceKey;
+    EXPECT_TRUE(funFavoCreate(f.viewer, f.ui));
+    EXPECT_EQ(f.rows("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = 'T本日のお気に入り' ORDER BY name"), schema);
+    EXPECT_THAT(f.rows("PRAGMA integrity_check"), ElementsAre("ok"));
+    EXPECT_THAT(f.rows("SELECT count(*) FROM T本日のお気に入り INDEXED BY IX_T本日のお気に入り_レースキー WHERE レースキー = '05244811'"),
+                ElementsAre("7"));
+  }
   EXPECT_THAT(errors(), ElementsAre());
 }
 
