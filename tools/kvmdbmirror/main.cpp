@@ -7,7 +7,10 @@
 // temporary name and rename it when this program has succeeded.
 //
 // It runs as a program of its own because reading a damaged file can crash
-// libmdb: the caller then sees a failed child, not a crash of its own.
+// libmdb, or send it round in circles: the caller then sees a failed child,
+// not a crash or a hang of its own. The processor time it may take is
+// limited to a minute plus a second per MiB of the source (a sound file
+// takes well under a tenth of that); past it the system ends the program.
 //
 // Standard output, one line each, flushed as it happens:
 //   SOURCE <path>      the file being read
@@ -21,7 +24,10 @@
 // Exit status: 0 done, 2 wrong arguments, 3 the source cannot be read,
 // 4 the mirror cannot be written.
 
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tools/kvmdbmirror/mirror_error.h"
@@ -40,6 +46,18 @@ void report(const char* word, const std::string& value) {
   std::fflush(stdout);
 }
 
+// Ends this program (SIGXCPU) once it has used the processor for longer
+// than any sound source of this size needs.
+void limitProcessorTime(const std::string& source) {
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(source, ec);
+  const rlim_t seconds = 60 + (ec ? 0 : static_cast<rlim_t>(bytes >> 20));
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_CPU, &limit) != 0 || (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= seconds)) return;
+  limit.rlim_cur = seconds;
+  ::setrlimit(RLIMIT_CPU, &limit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +67,7 @@ int main(int argc, char** argv) {
   }
   setLibmdbEncodings();
   const std::string source = argv[1];
+  limitProcessorTime(source);
   try {
     mirrorJetFile(source, argv[2], report);
     return 0;
