@@ -1,9 +1,9 @@
 #include "analyzer/core/engine/scan_rows.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <utility>
-#include <chrono>
 
 #include "common/db/sql_literal.h"
 #include "common/errors.h"
@@ -108,26 +108,30 @@ std::string withRowRange(std::string_view statement, const std::string& table, c
          std::string(statement.substr(at));
 }
 
-// The race key at kOwnShare of the races in key order; "" when the store
-// holds fewer than minRaces.
-std::string splitRaceKey(db::Connection& db, long minRaces) {
-  db::Statement count = db.prepare("SELECT COUNT(*) FROM D番組データ");
-  const long races = count.step() ? static_cast<long>(count.columnInt(0)) : 0;
-  if (races < std::max(minRaces, 2L)) return {};
-  db::Statement key = db.prepare("SELECT レースキー FROM D番組データ ORDER BY レースキー LIMIT 1 OFFSET ?");
-  key.bind(1, static_cast<std::int64_t>(static_cast<double>(races) * kOwnShare));
-  return key.step() && !key.columnIsNull(0) ? key.columnText(0) : std::string();
-}
-
-// The stored row of `table` at kOwnShare of its rows; "" when it holds fewer
-// than minRaces.
-std::string splitRowid(db::Connection& db, const std::string& table, long minRaces) {
+// The value of `column` at kOwnShare of the rows of `table` in its order
+// (the race key, or the stored row); "" when the table holds fewer than
+// minRaces rows.
+std::string valueAtShare(db::Connection& db, const std::string& table, const std::string& column, long minRaces) {
   db::Statement count = db.prepare("SELECT COUNT(*) FROM " + table);
   const long races = count.step() ? static_cast<long>(count.columnInt(0)) : 0;
   if (races < std::max(minRaces, 2L)) return {};
-  db::Statement row = db.prepare("SELECT rowid FROM " + table + " ORDER BY rowid LIMIT 1 OFFSET ?");
-  row.bind(1, static_cast<std::int64_t>(static_cast<double>(races) * kOwnShare));
-  return row.step() ? std::to_string(row.columnInt(0)) : std::string();
+  db::Statement value = db.prepare("SELECT " + column + " FROM " + table + " ORDER BY " + column + " LIMIT 1 OFFSET ?");
+  value.bind(1, static_cast<std::int64_t>(static_cast<double>(races) * kOwnShare));
+  return value.step() && !value.columnIsNull(0) ? value.columnText(0) : std::string();
+}
+
+// True when each part's plan is the whole statement's but for its first
+// step, which starts with `firstStep`: the parts then give their rows in the
+// order the whole statement gives them.
+bool partsWalkAsWhole(db::Connection& db, const std::vector<std::string>& plan,
+                      const std::pair<std::string, std::string>& parts, const std::string& firstStep) {
+  for (const std::string* part : {&parts.first, &parts.second}) {
+    const std::vector<std::string> partPlan = planOf(db, *part);
+    if (partPlan.size() != plan.size() || partPlan.empty() || partPlan.front().rfind(firstStep, 0) != 0 ||
+        !std::equal(plan.begin() + 1, plan.end(), partPlan.begin() + 1))
+      return false;
+  }
+  return true;
 }
 
 // The two parts of a statement ordered by keys: each walks its rows of the
@@ -139,17 +143,22 @@ std::optional<std::pair<std::string, std::string>> keyOrderedParts(db::Connectio
   const std::vector<std::string> plan = planOf(db, statement);
   const std::string table = walkedRaceTable(plan);
   if (table.empty()) return std::nullopt;
-  const std::string split = splitRowid(db, table, minRaces);
+  const std::string split = valueAtShare(db, table, "rowid", minRaces);
   if (split.empty()) return std::nullopt;
   std::pair<std::string, std::string> parts{withRowRange(statement, table, {}, split),
                                             withRowRange(statement, table, split, {})};
   if (parts.first.empty()) return std::nullopt;
-  for (const std::string* part : {&parts.first, &parts.second}) {
-    std::vector<std::string> partPlan = planOf(db, *part);
-    if (partPlan.size() != plan.size() || partPlan.front().rfind("SEARCH " + table + " USING INTEGER PRIMARY KEY", 0) != 0 ||
-        !std::equal(plan.begin() + 1, plan.end(), partPlan.begin() + 1))
-      return std::nullopt;
-  }
+  if (!partsWalkAsWhole(db, plan, parts, "SEARCH " + table + " USING INTEGER PRIMARY KEY")) return std::nullopt;
+  return parts;
+}
+
+// The two parts of a statement ordered by race key, split at a race key.
+std::optional<std::pair<std::string, std::string>> raceOrderedParts(db::Connection& db, const std::string& statement,
+                                                                     long minRaces) {
+  const std::string key = valueAtShare(db, "D番組データ", "レースキー", minRaces);
+  if (key.empty()) return std::nullopt;
+  std::pair<std::string, std::string> parts{withRaceRange(statement, {}, key), withRaceRange(statement, key, {})};
+  if (!partsWalkAsWhole(db, planOf(db, statement), parts, "SEARCH ")) return std::nullopt;
   return parts;
 }
 
@@ -180,9 +189,9 @@ ScanRows::ScanRows(AnalyzerState& state, Ui& ui, const std::string& statement, R
   if (state.scanConnections > 1 && !keepsEveryRow) {
     try {
       if (orderedByRace(statement)) {
-        if (const std::string key = splitRaceKey(db, state.scanSplitMinRaces); !key.empty()) {
-          ownStatement = withRaceRange(statement, {}, key);
-          laterStatement_ = withRaceRange(statement, key, {});
+        if (auto parts = raceOrderedParts(db, statement, state.scanSplitMinRaces)) {
+          ownStatement = std::move(parts->first);
+          laterStatement_ = std::move(parts->second);
         }
       } else if (!keyColumns.empty()) {
         if (auto parts = keyOrderedParts(db, statement, state.scanSplitMinRaces)) {

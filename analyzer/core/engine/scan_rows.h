@@ -6,13 +6,15 @@
 // (the machines have two cores), and the scan sees every row in the same
 // order as from one statement, so every figure it adds up comes out the
 // same:
-//   - a statement ordered by race key reads its own rows, then the copies;
+//   - a statement ordered by race key is split at a race key, and reads its
+//     own rows, then the copies;
 //   - a statement ordered by the aggregation keys, whose plan walks the race
 //     table in stored order and sorts afterwards, is split by stored rows of
 //     the race table; both parts come sorted by the keys and are merged,
 //     rows with equal keys from the earlier part first, as the store's sort
 //     (stable over the rows as read) gives them in the whole statement.
-//     Other plans read on one connection.
+// Either way the parts' plans must be the whole statement's but for the
+// walk of the race table; other plans read on one connection.
 
 #include <atomic>
 #include <cstddef>
