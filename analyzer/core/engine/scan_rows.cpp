@@ -1,6 +1,7 @@
 #include "analyzer/core/engine/scan_rows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -140,6 +141,10 @@ bool partsWalkAsWhole(db::Connection& db, const std::vector<std::string>& plan,
 // plan does not allow it.
 std::optional<std::pair<std::string, std::string>> keyOrderedParts(db::Connection& db, const std::string& statement,
                                                                     long minRaces) {
+  // The merge compares keys as the store does without a collating sequence.
+  std::string order(statement.substr(std::min(topLevel(statement, kOrderBy), statement.size())));
+  std::transform(order.begin(), order.end(), order.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (order.find("COLLATE") != std::string::npos) return std::nullopt;
   const std::vector<std::string> plan = planOf(db, statement);
   const std::string table = walkedRaceTable(plan);
   if (table.empty()) return std::nullopt;
