@@ -15,6 +15,16 @@ std::string eightDigitDate(const std::string& chosenDate) {
   return part(0, 4) + part(5, 2) + part(8, 2);
 }
 
+// The columns from 基準オッズ to 着順, the same in the query and in the
+// statement that writes its rows.
+constexpr const char* kOddsToFinish =
+    "T競走馬データ.基準オッズ AS 基準オッズ,"
+    "T競走馬データ.基準人気順位 AS 基準人気順位,"
+    "T直前情報データ.直前オッズ指数 AS 直前オッズ指数,"
+    "T直前情報データ.直前パドック指数 AS 直前パドック指数,"
+    "T直前情報データ.直前馬具変更情報 AS 直前馬具変更情報,"
+    "T成績データ.着順 AS 着順";
+
 const std::string& matchSelectList() {
   static const std::string text = std::string("SELECT ") + "T番組データ.年月日 AS 年月日, " +
                                   "left(T番組データ.レースキー,2) AS 開催場所, " +
@@ -25,12 +35,7 @@ const std::string& matchSelectList() {
                                   "T競走馬データ.馬番 AS 馬番," + "T競走馬データ.馬名 AS 馬名," +
                                   "T競走馬データ.総合印 AS 総合印," + "T競走馬データ.ＱＰＴ印 AS ＱＰＴ印," +
                                   "T競走馬データ.情報印 AS 情報印," + "T競走馬データ.騎手印 AS 騎手印," +
-                                  "T競走馬データ.激走印 AS 激走印," + "T競走馬データ.基準オッズ AS 基準オッズ," +
-                                  "T競走馬データ.基準人気順位 AS 基準人気順位," +
-                                  "T直前情報データ.直前オッズ指数 AS 直前オッズ指数," +
-                                  "T直前情報データ.直前パドック指数 AS 直前パドック指数," +
-                                  "T直前情報データ.直前馬具変更情報 AS 直前馬具変更情報," +
-                                  "T成績データ.着順 AS 着順 ";
+                                  "T競走馬データ.激走印 AS 激走印," + kOddsToFinish + " ";
   return text;
 }
 
@@ -45,13 +50,7 @@ const std::string& matchInsertSelectList() {
                                   "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, " +
                                   "kv_favorite_mark(T競走馬データ.騎手印), kv_favorite_mark(T競走馬データ.情報印), " +
                                   "kv_favorite_mark(T競走馬データ.ＱＰＴ印), kv_favorite_mark(T競走馬データ.総合印), " +
-                                  "kv_favorite_gekisou(T競走馬データ.激走印), " +
-                                  "T競走馬データ.基準オッズ AS 基準オッズ," +
-                                  "T競走馬データ.基準人気順位 AS 基準人気順位," +
-                                  "T直前情報データ.直前オッズ指数 AS 直前オッズ指数," +
-                                  "T直前情報データ.直前パドック指数 AS 直前パドック指数," +
-                                  "T直前情報データ.直前馬具変更情報 AS 直前馬具変更情報," +
-                                  "T成績データ.着順 AS 着順, " +
+                                  "kv_favorite_gekisou(T競走馬データ.激走印), " + kOddsToFinish + ", " +
                                   "kv_favorite_payout(0, T番組データ.レースキー, T競走馬データ.馬番), " +
                                   "kv_favorite_payout(1, T番組データ.レースキー, T競走馬データ.馬番) ";
   return text;

@@ -77,10 +77,6 @@ void CopiedRows::append(sqlite3_stmt* stmt) {
   rows_.push_back(at);
 }
 
-std::size_t CopiedRows::bytes() const {
-  return blocks_.size() * kBlockBytes + rows_.capacity() * sizeof(const char*);
-}
-
 void CopiedRows::read(std::size_t index, std::vector<CopiedCell>& cells) const {
   cells.resize(static_cast<std::size_t>(columns_));
   const char* at = rows_[index];

@@ -33,7 +33,6 @@ class CopiedRows {
 
   int columns() const { return columns_; }
   std::size_t size() const { return rows_.size(); }
-  std::size_t bytes() const;
 
   // Appends the statement's current row (its first columns() columns).
   void append(sqlite3_stmt* stmt);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "analyzer/core/engine/copied_rows.h"
-
 #include "common/db/record_columns.h"
 #include "common/db/statement.h"
 #include "common/db/value.h"

@@ -64,8 +64,6 @@ class ScanRows {
   RunnerRow& row() { return *row_; }
   // True when next() stopped early for the cancel flag.
   bool cancelled() const { return cancelled_; }
-  // True when a second connection read the later races.
-  bool split() const { return !laterStatement_.empty(); }
 
  private:
   void readLater(std::string path, db::ConnectionPtr reader);
