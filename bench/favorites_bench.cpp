@@ -13,8 +13,8 @@
 // more than half of the card per favorite). For each it prints, the best of
 // five rounds, the generator's time, the floor's time and their ratio, in
 // processor time (the machine may be shared) and in wall-clock time, once
-// where the generator's time goes, and whether its rows are those written
-// row by row.
+// where the generator's time goes, whether its rows are those written row by
+// row, and what storing those rows costs without running any query.
 
 #include <algorithm>
 #include <cstdio>
@@ -28,9 +28,11 @@
 #include "bench/bench_support.h"
 #include "common/catalog/renaming.h"
 #include "common/db/access_layer.h"
+#include "common/db/raw_sql.h"
 #include "common/db/sql_literal.h"
 #include "common/log/error_logger.h"
 #include "common/ui/scripted_ui.h"
+#include "favorites/core/deferred_indexes.h"
 #include "favorites/core/favorite_query.h"
 #include "favorites/core/favorite_row.h"
 #include "favorites/core/match_generation.h"
@@ -145,7 +147,7 @@ bool measure(ScriptedUi& ui) {
 
   // Best of five rounds, floor and generator in turn; processor time and
   // wall-clock time each.
-  double best = 1e30, bestFloor = 1e30, bestWall = 1e30, bestFloorWall = 1e30;
+  double best = 1e30, bestFloor = 1e30, bestWall = 1e30, bestFloorWall = 1e30, bestStoring = 1e30;
   long written = 0, stepped = 0;
   for (int round = 0; round < 5; ++round) {
     // The floor: each favorite's query prepared and stepped alone, on a
@@ -214,6 +216,27 @@ bool measure(ScriptedUi& ui) {
     const bool same = matchRows(store) == written;
     store.Rollback();
     std::printf("  rows the same as written row by row: %s\n", same ? "yes" : "NO");
+
+    // What storing these rows costs by itself: the run's writing steps
+    // (deleting the old rows, inserting with the index set aside, the tally,
+    // the commit) with the rows taken from a copy instead of the queries.
+    db::executeRaw(store.handle(), "CREATE TEMP TABLE kept AS SELECT * FROM main.\"T本日のお気に入り\" ORDER BY rowid");
+    for (int round = 0; round < 5; ++round) {
+      bestStoring = std::min(bestStoring, cpuSeconds([&] {
+                               store.BeginTrans();
+                               store.Execute(favorites::viewerDeleteStatement("", {}));
+                               store.Execute("delete from Tお気に入り該当馬");
+                               {
+                                 favorites::DeferredIndexes indexes(store, "T本日のお気に入り");
+                                 db::executeRaw(store.handle(),
+                                                "INSERT INTO main.\"T本日のお気に入り\" SELECT * FROM temp.kept");
+                                 indexes.restore();
+                               }
+                               favorites::rebuildTally(store);
+                               store.CommitTrans();
+                             }));
+    }
+    db::executeRaw(store.handle(), "DROP TABLE temp.kept");
   }
   std::printf("  %ld rows written\n", written);
   std::printf("  processor time: generator %.3f s, floor (the queries stepped alone, %ld rows) %.3f s, ratio %.2f "
@@ -221,6 +244,8 @@ bool measure(ScriptedUi& ui) {
               best, stepped, bestFloor, best / bestFloor);
   std::printf("  wall clock:     generator %.3f s, floor %.3f s, ratio %.2f\n", bestWall, bestFloorWall,
               bestWall / bestFloorWall);
+  std::printf("  storing alone (the same rows from a copy, no queries): %.3f s processor, %.2f x the floor\n",
+              bestStoring, bestStoring / bestFloor);
   return true;
 }
 
