@@ -201,12 +201,21 @@ std::unique_ptr<ChildProcess> KillFolder::start(Program program, const std::vect
 }
 
 int KillFolder::runToEnd(Program program, const std::vector<std::string>& args) {
+  const auto timed = [this](auto&& run) {
+    const auto start = std::chrono::steady_clock::now();
+    const int code = run();
+    lastWorkTime_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    return code;
+  };
   if (program != Program::Server)
-    return kv::test::runToEnd(programPath(program), command(program, args), environment(), dir_.path(),
-                              dir_.file("output.txt"));
+    return timed([&] {
+      return kv::test::runToEnd(programPath(program), command(program, args), environment(), dir_.path(),
+                                dir_.file("output.txt"));
+    });
   auto server = startServer();
   if (!server) return -1;
-  const int code = kv::test::runToEnd("gdbus", kServerCall, environment(), dir_.path(), dir_.file("output.txt"));
+  const int code =
+      timed([&] { return kv::test::runToEnd("gdbus", kServerCall, environment(), dir_.path(), dir_.file("output.txt")); });
   server->killAfter(std::chrono::microseconds(0));  // idle by now, the store closed
   return code;
 }

@@ -89,6 +89,10 @@ class KillFolder {
 
   // Runs the command to its end; its exit code.
   int runToEnd(Program program, const std::vector<std::string>& args);
+  // How long the work of the last runToEnd took: the whole program, or for
+  // the server the call alone, once it was ready (killAfter's delay counts
+  // from the same point).
+  std::chrono::microseconds lastWorkTime() const { return lastWorkTime_; }
   // Starts the command and kills it after delay; false when it had ended
   // by itself before.
   bool killAfter(Program program, const std::vector<std::string>& args, std::chrono::microseconds delay);
@@ -96,6 +100,8 @@ class KillFolder {
   std::map<std::string, std::string> mirrorFingerprints() const { return mirrorFingerprintsIn(dir_.file("cache")); }
 
  private:
+  std::chrono::microseconds lastWorkTime_{};
+
   Environment environment() const;
   std::vector<std::string> command(Program program, const std::vector<std::string>& args) const;
   // The server started and on the bus; nullptr when it did not get there.

@@ -92,9 +92,8 @@ class KillTest : public ::testing::TestWithParam<Scenario> {
   Reference completeRun(const Scenario& s) {
     KillFolder folder(*templateFolder, s.compactsAtStart);
     Reference reference;
-    const auto start = std::chrono::steady_clock::now();
     const int code = folder.runToEnd(s.program, s.args);
-    reference.duration = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    reference.duration = folder.lastWorkTime();
     EXPECT_TRUE(code == 0 || code == 3) << s.name << " ended with " << code << ":\n" << folder.output();
     if (s.mirrors) {
       reference.mirrors = folder.mirrorFingerprints();
