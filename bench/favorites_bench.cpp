@@ -191,12 +191,14 @@ bool measure(ScriptedUi& ui) {
       bool watchesRunners() const override { return false; }
       bool skipsFailedFavorite() const override { return true; }
     } policy;
-    favorites::GenerationProgress progress;
-    store.BeginTrans();
-    const double deletion = cpuSeconds([&] {
+    // The previous run's rows and tally, as a whole run deletes them.
+    const auto deleteOldRows = [&] {
       store.Execute(favorites::viewerDeleteStatement("", {}));
       store.Execute("delete from Tお気に入り該当馬");
-    });
+    };
+    favorites::GenerationProgress progress;
+    store.BeginTrans();
+    const double deletion = cpuSeconds(deleteOldRows);
     const double matches = cpuSeconds([&] {
       favorites::writeMatches(store, session.catalog, {}, false, rows, policy, progress);
     });
@@ -224,8 +226,7 @@ bool measure(ScriptedUi& ui) {
     for (int round = 0; round < 5; ++round) {
       bestStoring = std::min(bestStoring, cpuSeconds([&] {
                                store.BeginTrans();
-                               store.Execute(favorites::viewerDeleteStatement("", {}));
-                               store.Execute("delete from Tお気に入り該当馬");
+                               deleteOldRows();
                                {
                                  favorites::DeferredIndexes indexes(store, "T本日のお気に入り");
                                  db::executeRaw(store.handle(),

@@ -58,12 +58,14 @@ std::optional<double> RunnerRow::numberAt(int column) const {
   switch (columnType(column)) {
     case SQLITE_NULL: return std::nullopt;
     case SQLITE_INTEGER: return static_cast<double>(integerAt(column));
-    case SQLITE_FLOAT: {
-      const double value = realAt(column);
-      return columns_.type(column) == db::FieldType::Single ? db::singlePrecision(value) : value;
-    }
+    case SQLITE_FLOAT: return storedReal(column);
     default: return db::toNumber(db::Value(std::string(textAt(column))));
   }
+}
+
+double RunnerRow::storedReal(int column) const {
+  const double value = realAt(column);
+  return columns_.type(column) == db::FieldType::Single ? db::singlePrecision(value) : value;
 }
 
 std::int64_t RunnerRow::copiedInteger(const CopiedCell& cell) {
@@ -93,10 +95,7 @@ db::Value RunnerRow::value(int column) const {
   switch (columnType(column)) {
     case SQLITE_NULL: return db::Null{};
     case SQLITE_INTEGER: return integerAt(column);
-    case SQLITE_FLOAT: {
-      const double value = realAt(column);
-      return columns_.type(column) == db::FieldType::Single ? db::singlePrecision(value) : value;
-    }
+    case SQLITE_FLOAT: return storedReal(column);
     default: return std::string(textAt(column));
   }
 }

@@ -84,6 +84,8 @@ class RunnerRow {
  private:
   int index(RunnerField field) const { return indexes_[static_cast<std::size_t>(field)]; }
   const CopiedCell& cell(int column) const { return (*copied_)[static_cast<std::size_t>(column)]; }
+  // An SQLITE_FLOAT column as a record set gives it (SINGLE at single precision).
+  double storedReal(int column) const;
   static std::int64_t copiedInteger(const CopiedCell& cell);
 
   sqlite3_stmt* stmt_;
